@@ -1,0 +1,54 @@
+#pragma once
+// Files as the program uses them: whole-file reads, files created for
+// writing, standard output, existence checks and the program's own path.
+// Paths are UTF-16; POSIX builds hand them to the system as UTF-8.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// True when something exists at the path (its attributes can be read).
+bool PathExists(std::u16string_view path);
+// True when the path names an existing folder.
+bool FolderExists(std::u16string_view path);
+
+// Reads a whole existing file, sharing read and write access with others.
+// False when it cannot be opened or read; `out` is then empty.
+bool ReadWholeFile(std::u16string_view path, std::vector<unsigned char>& out);
+
+// The last system error code of this thread (GetLastError / errno).
+int LastErrorCode();
+
+// The full path of the running program file.
+std::u16string ProgramPath();
+
+// A file written front to back: created (replacing an existing file, others
+// may read it meanwhile) or standard output. Not copyable; closes itself.
+class OutputFile {
+public:
+    OutputFile() = default;
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Creates or truncates the file. False on failure; LastErrorCode() tells why.
+    bool Create(std::u16string_view path);
+    // Writes to the process's standard output handle; false when there is none.
+    bool OpenStandardOutput();
+    // Writes all bytes or fails; false on failure with the error code kept in errorCode().
+    bool Write(const void* bytes, std::size_t count);
+    void Close();
+    bool isOpen() const { return handle_ != nullptr; }
+    int errorCode() const { return errorCode_; }
+
+private:
+    void* handle_ = nullptr;   // HANDLE on Windows, a heap-held descriptor on POSIX
+    bool ownsHandle_ = false;
+    int errorCode_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+#include "platform/Files.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#if defined(__APPLE__)
+#include <mach-o/dyld.h>
+#endif
+
+#include "platform/Text.h"
+
+namespace platform {
+
+namespace {
+struct Descriptor { int fd; };
+}
+
+bool PathExists(std::u16string_view path) {
+    if (path.empty()) return false;
+    struct stat st;
+    return stat(WideToUtf8(path).c_str(), &st) == 0;
+}
+
+bool FolderExists(std::u16string_view path) {
+    if (path.empty()) return false;
+    struct stat st;
+    return stat(WideToUtf8(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ReadWholeFile(std::u16string_view path, std::vector<unsigned char>& out) {
+    out.clear();
+    int fd = open(WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        out.resize(std::size_t(st.st_size));
+        std::size_t done = 0;
+        while (done < out.size()) {
+            ssize_t n = read(fd, out.data() + done, out.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) { ok = false; break; }
+            done += std::size_t(n);
+        }
+    }
+    int saved = errno;
+    close(fd);
+    errno = saved;
+    if (!ok) out.clear();
+    return ok;
+}
+
+int LastErrorCode() { return errno; }
+
+std::u16string ProgramPath() {
+#if defined(__APPLE__)
+    char buf[PATH_MAX];
+    uint32_t size = sizeof buf;
+    if (_NSGetExecutablePath(buf, &size) != 0) return {};
+    char real[PATH_MAX];
+    if (realpath(buf, real)) return Utf8ToWide(real);
+    return Utf8ToWide(buf);
+#else
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    return Utf8ToWide(std::string_view(buf, std::size_t(n)));
+#endif
+}
+
+OutputFile::~OutputFile() { Close(); }
+
+bool OutputFile::Create(std::u16string_view path) {
+    Close();
+    int fd = open(WideToUtf8(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) { errorCode_ = errno; return false; }
+    handle_ = new Descriptor{fd};
+    ownsHandle_ = true;
+    return true;
+}
+
+bool OutputFile::OpenStandardOutput() {
+    Close();
+    if (fcntl(STDOUT_FILENO, F_GETFD) < 0) { errorCode_ = errno; return false; }
+    handle_ = new Descriptor{STDOUT_FILENO};
+    ownsHandle_ = false;
+    return true;
+}
+
+bool OutputFile::Write(const void* bytes, std::size_t count) {
+    if (!handle_) { errorCode_ = EBADF; return false; }
+    int fd = static_cast<Descriptor*>(handle_)->fd;
+    const char* p = static_cast<const char*>(bytes);
+    while (count > 0) {
+        ssize_t n = write(fd, p, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) { errorCode_ = n < 0 ? errno : EIO; return false; }
+        p += n;
+        count -= std::size_t(n);
+    }
+    return true;
+}
+
+void OutputFile::Close() {
+    if (!handle_) return;
+    auto* d = static_cast<Descriptor*>(handle_);
+    if (ownsHandle_) close(d->fd);
+    delete d;
+    handle_ = nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#include "platform/Files.h"
+
+#include <windows.h>
+
+#include "platform/win32/WideCast.h"
+
+namespace platform {
+
+bool PathExists(std::u16string_view path) {
+    if (path.empty()) return false;
+    return GetFileAttributesW(WZ(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool FolderExists(std::u16string_view path) {
+    if (path.empty()) return false;
+    DWORD a = GetFileAttributesW(WZ(path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ReadWholeFile(std::u16string_view path, std::vector<unsigned char>& out) {
+    out.clear();
+    HANDLE h = CreateFileW(WZ(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size;
+    bool ok = GetFileSizeEx(h, &size) && size.QuadPart < 0x7FFFFFFF;
+    if (ok) {
+        out.resize(std::size_t(size.QuadPart));
+        DWORD read = 0;
+        ok = out.empty() || (ReadFile(h, out.data(), DWORD(out.size()), &read, nullptr) && read == out.size());
+    }
+    DWORD saved = GetLastError();
+    CloseHandle(h);
+    SetLastError(saved);
+    if (!ok) out.clear();
+    return ok;
+}
+
+int LastErrorCode() { return int(GetLastError()); }
+
+std::u16string ProgramPath() {
+    std::wstring buf(32768, L'\0');
+    DWORD n = GetModuleFileNameW(nullptr, buf.data(), DWORD(buf.size()));
+    if (n == 0 || n >= buf.size()) return {};
+    return std::u16string(U(buf.data()), n);
+}
+
+OutputFile::~OutputFile() { Close(); }
+
+bool OutputFile::Create(std::u16string_view path) {
+    Close();
+    HANDLE h = CreateFileW(WZ(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) { errorCode_ = int(GetLastError()); return false; }
+    handle_ = h;
+    ownsHandle_ = true;
+    return true;
+}
+
+bool OutputFile::OpenStandardOutput() {
+    Close();
+    HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (h == nullptr || h == INVALID_HANDLE_VALUE) { errorCode_ = int(ERROR_INVALID_HANDLE); return false; }
+    handle_ = h;
+    ownsHandle_ = false;
+    return true;
+}
+
+bool OutputFile::Write(const void* bytes, std::size_t count) {
+    if (!handle_) { errorCode_ = int(ERROR_INVALID_HANDLE); return false; }
+    const char* p = static_cast<const char*>(bytes);
+    while (count > 0) {
+        DWORD chunk = count > 0x40000000 ? 0x40000000 : DWORD(count);
+        DWORD written = 0;
+        if (!WriteFile(static_cast<HANDLE>(handle_), p, chunk, &written, nullptr) || written == 0) {
+            errorCode_ = int(GetLastError());
+            if (errorCode_ == 0) errorCode_ = int(ERROR_WRITE_FAULT);
+            return false;
+        }
+        p += written;
+        count -= written;
+    }
+    return true;
+}
+
+void OutputFile::Close() {
+    if (!handle_) return;
+    if (ownsHandle_) CloseHandle(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
+}
+
+}  // namespace platform

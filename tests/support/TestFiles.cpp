@@ -1,0 +1,50 @@
+#include "support/TestFiles.h"
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+fs::path FixturePath(const std::string& name) { return fs::path(DROVEMARK_FIXTURE_DIR) / name; }
+fs::path SharedPath(const std::string& relative) { return fs::path(DROVEMARK_SHARED_DIR) / relative; }
+fs::path SourcePath(const std::string& relative) { return fs::path(DROVEMARK_SOURCE_DIR) / relative; }
+
+ScratchFolder::ScratchFolder() {
+    static std::atomic<unsigned> counter{0};
+    std::random_device rd;
+    auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    fs::path base = fs::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path p = base / ("drovemark-test-" + std::to_string(rd()) + "-" + std::to_string(stamp) + "-" +
+                             std::to_string(counter++));
+        std::error_code ec;
+        if (fs::create_directory(p, ec)) {
+            path_ = p;
+            return;
+        }
+    }
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+}
+
+std::u16string ToWide(const fs::path& p) { return p.u16string(); }
+
+std::string ReadFileBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+}  // namespace testsupport

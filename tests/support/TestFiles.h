@@ -1,0 +1,32 @@
+#pragma once
+// Paths and scratch folders for tests. Test databases are made by the scripts
+// in tests/fixtures at build time; tests never work on the files in ../shared
+// themselves, only on copies in a scratch folder.
+#include <filesystem>
+#include <string>
+
+namespace testsupport {
+
+std::filesystem::path FixturePath(const std::string& name);      // a made test database
+std::filesystem::path SharedPath(const std::string& relative);   // a file under ../shared
+std::filesystem::path SourcePath(const std::string& relative);   // a file of the repository
+
+// A fresh empty folder, removed with everything in it when the object ends.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::u16string ToWide(const std::filesystem::path& p);
+std::string ReadFileBytes(const std::filesystem::path& p);
+void WriteFileBytes(const std::filesystem::path& p, const std::string& bytes);
+
+}  // namespace testsupport

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Makes a fresh Debian 12 machine ready to build and test both Drovemark builds.
+# Idempotent: when everything is installed it prints nothing and changes nothing.
+set -euo pipefail
+
+packages=(
+    # native build and tests
+    g++ cmake make libsqlite3-dev libgtest-dev googletest python3 media-types
+    # sanitizers and the fuzzer
+    clang libclang-rt-14-dev
+    # Windows build and its tests under Wine
+    g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 fonts-wine
+    xvfb xauth xdotool imagemagick
+    # locales used by the formatting tests
+    locales
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+# The SQLite amalgamation for the Windows build comes from the npm registry;
+# any npm will do (the machine's Node.js may bring its own).
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    sudo_cmd=""
+    [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+    $sudo_cmd apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Locales that the formatting tests use (Wine also takes its user locale from LC_ALL).
+for loc in en_US de_DE; do
+    if ! locale -a 2>/dev/null | grep -qi "^${loc}\.utf-\?8$"; then
+        localedef -i "$loc" -f UTF-8 "$loc.UTF-8" >/dev/null 2>&1 || echo "setup: could not make locale $loc.UTF-8" >&2
+    fi
+done

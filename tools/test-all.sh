@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Sets the machine up, builds both programs and runs every test:
+# the native build's tests, then the Windows build's tests under Wine and Xvfb.
+# Usage: tools/test-all.sh [native|windows]   (default: both)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+which=${1:-all}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+bash tools/setup.sh
+
+export LC_ALL=C.UTF-8 TZ=UTC
+
+run_native() {
+    echo "== native build"
+    cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build/native -j"$jobs"
+    echo "== native tests"
+    ctest --test-dir build/native -j"$jobs" --output-on-failure --timeout 300
+}
+
+run_windows() {
+    echo "== windows build"
+    cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64-posix.cmake" \
+          -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build/windows -j"$jobs"
+    echo "== windows tests (Wine)"
+    # Wine takes its locale from LC_ALL; pin what the tests expect.
+    export LC_ALL=en_US.UTF-8 WINEPREFIX="$root/build/windows/wineprefix"
+    wineserver -k 2>/dev/null || true
+    cmake/wine-run.sh "$WINEPREFIX" cmd /c exit 0 >/dev/null 2>&1 || true
+    wineserver -k 2>/dev/null || true
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+        sh -c 'trap "wineserver -k 2>/dev/null" EXIT; ctest --test-dir build/windows -j2 --output-on-failure --timeout 300'
+}
+
+case "$which" in
+    native) run_native ;;
+    windows) run_windows ;;
+    all) run_native; run_windows ;;
+    *) echo "usage: $0 [native|windows]" >&2; exit 2 ;;
+esac
