@@ -17,5 +17,45 @@ constexpr int kPoolCharGrowthStep = 1024;     // StringPool characters, default
 constexpr int kPoolOffsetGrowthStep = 256;    // StringPool string offsets, default
 constexpr int kItemPoolCharGrowthStep = 32768;  // the item list's pools during a load
 constexpr int kItemPoolOffsetGrowthStep = 1024;
+constexpr int kCacheItemGrowthStep = 64;        // item records of the cache list
+
+// The cache list's cells and derived file names.
+constexpr int kFileNameSegmentChars = 63;    // URL segment copied into a derived file name
+constexpr int kContentTypeChars = 254;       // content type used for the extension lookup
+constexpr int kExtensionChars = 255;         // a registered extension
+constexpr int kNumberTextChars = 32;         // a formatted number cell, terminator included
+constexpr int kDateTimePartChars = 128;      // the date part and the time part of a time cell
+
+// The window and dialog layer, the exception report and the translation walk.
+constexpr int kHandleMapGrowthStep = 8;       // pairs added when a handle map is full
+constexpr int kClassNameChars = 256;          // a window class name
+constexpr int kResizeLayoutChildren = 128;    // children a resizable dialog records
+constexpr int kDialogTextChars = 260;         // ExchangeText's read capacity
+constexpr int kExceptionDumpBytes = 128;      // stack and code bytes in the exception report
+constexpr int kExceptionReportChars = 2048;   // the exception report text
+constexpr int kModuleHandles = 4096;          // modules examined by the module lookup
+constexpr int kTranslationTextChars = 4096;   // a menu item, control or caption text read for translation
+
+// Binary property lists and the cache database.
+constexpr unsigned kPlistMaxPayload = 65536;   // data and string lengths at or above this stay empty
+constexpr int kPlistLengthNesting = 4;         // extended lengths inside extended lengths, at most
+constexpr unsigned kPlistWorkPerByte = 64;     // pair-resolution work allowed per blob byte
+constexpr unsigned kPlistWorkAllowance = 1u << 20;  // plus this much for every blob
+constexpr int kHeaderDateWordChars = 254;      // a date header word is cut to this many characters
+constexpr int kBodyStatementBytes = 256;       // the body SELECT statement, terminator included
+
+// Settings file.
+constexpr int kHexTextChars = 8192;          // a byte block as hexadecimal text: at most 2731 bytes
+constexpr int kQuotedValueChars = 65536;     // a settings text written inside an extra pair of quotes
+constexpr int kRealTextChars = 255;          // a real number written as fixed-point text
+
+// Language file and string lookup.
+constexpr int kStringCacheEntries = 256;     // texts the string cache keeps
+constexpr int kStringCachePoolChars = 32768; // characters of those texts, terminators included
+constexpr int kStringWorkChars = 4096;       // one looked-up text; also a language file value
+constexpr int kLanguageSectionChars = 64;    // a section name of the language file
+constexpr int kCharsetChars = 63;            // "charset": 62 characters used
+constexpr int kTranslatorNameChars = 63;     // "TranslatorName": 62 characters used
+constexpr int kTranslatorUrlChars = 255;     // "TranslatorURL": 254 characters used
 
 }  // namespace limits

@@ -1,0 +1,72 @@
+#pragma once
+// The cache database: where the browser keeps it, the scan of its blob table
+// into CacheEntry records, and the extraction of cached bodies.
+//
+// The database is only ever read. It is opened read-only; when no "-wal"
+// file lies beside it, it is opened as immutable, so that no "-wal" or
+// "-shm" file is created next to it (it may be an evidence copy). A path at
+// which nothing exists opens nothing and creates nothing.
+
+#include <cstdint>
+#include <string>
+
+struct CacheEntry;
+struct sqlite3;
+
+// The process-wide stop request. The scan clears it when it starts and reads
+// it after dispatching the waiting messages of every row; the main window
+// sets it for the Stop command.
+extern bool loadStopRequested;
+
+// Receives the entries of a scan, and holds the connection used to extract bodies.
+class CacheEntrySink {
+public:
+    CacheEntrySink() = default;
+    virtual ~CacheEntrySink();   // closes the body connection
+    CacheEntrySink(const CacheEntrySink&) = delete;
+    CacheEntrySink& operator=(const CacheEntrySink&) = delete;
+
+    // Slot 0: one finished entry; the entry and its texts are valid only
+    // during the call, so the receiver copies what it keeps. Does nothing here.
+    virtual void AddEntry(const CacheEntry& entry);
+
+    // Opens the database at `path` for body extraction (closing any earlier
+    // connection). True when a connection was obtained.
+    bool OpenBodyDatabase(const char16_t* path);
+    // Writes the cached body of entry `entryId` to `targetPath`, replacing any
+    // file there. True when the file was created and every byte written; a
+    // NULL or empty body gives an empty file and true. False without a
+    // connection, without a row (no file is then created) or on a file error.
+    bool ExtractBody(std::int32_t entryId, const char16_t* targetPath);
+    // Closes the body connection, if any.
+    void CloseBodyDatabase();
+
+    sqlite3* bodyDatabase = nullptr;
+};
+
+// Reads every row of the blob table of the database at `path` into
+// sink.AddEntry, dispatching waiting messages between rows and stopping
+// before the next row once loadStopRequested is set. Rows whose request or
+// response blob is NULL or empty are skipped. True when the table could be
+// read (also when stopped early); false when the database cannot be opened
+// or has no blob table.
+bool ScanCacheDatabase(CacheEntrySink& sink, const char16_t* path);
+
+// Opens the cache database read-only as described above. Null on failure
+// (a missing file, an empty path). Close with sqlite3_close.
+sqlite3* OpenCacheDatabase(const char16_t* path);
+// The "file:" URI with which OpenCacheDatabase opens `path`: the path as
+// UTF-8, percent-encoded but for letters, digits, "-._~/:"; on Windows '\\'
+// is written as '/' and a drive path as "file:///C:/...". With `immutable`,
+// "?immutable=1" follows.
+std::string CacheDatabaseUri(const char16_t* path, bool immutable);
+
+// The statement that selects the body of entry `entryId`.
+std::string BodyStatement(std::int32_t entryId);
+
+// The user's local application-data folder into `out` (kPathChars
+// characters); true when not empty.
+bool LocalAppDataFolder(char16_t* out);
+// The default database path into `out` (kPathChars characters), or the empty
+// text when the path would not fit or nothing exists there.
+void DefaultCachePath(char16_t* out);

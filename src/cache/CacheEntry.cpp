@@ -1,0 +1,9 @@
+#include "cache/CacheEntry.h"
+
+void CacheEntry::Reset() {
+    strings.clear();
+    url = server = contentType = contentLength = -1;
+    contentEncoding = referer = etag = cacheControl = -1;
+    entryId = -1;
+    serverTime = expiresTime = lastModifiedTime = 0;
+}

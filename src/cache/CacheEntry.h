@@ -1,0 +1,33 @@
+#pragma once
+// Everything kept of one row of the cache database after decoding: the URL,
+// seven header texts, three header times and the entry number. The texts
+// live in the entry's own pool; an index of -1 means the value never arrived.
+
+#include <cstdint>
+
+#include "cache/StringPool.h"
+
+struct CacheEntry {
+    CacheEntry() = default;
+    CacheEntry(const CacheEntry&) = delete;
+    CacheEntry& operator=(const CacheEntry&) = delete;
+
+    // The text of a field index: null for -1 (absent).
+    const char16_t* text(std::int32_t index) const { return strings.get(index); }
+    // Back to a fresh entry: pool cleared, indexes -1, times 0, entryId -1.
+    void Reset();
+
+    StringPool strings;
+    std::int32_t url = -1;
+    std::int32_t server = -1;
+    std::int32_t contentType = -1;
+    std::int32_t contentLength = -1;
+    std::int32_t contentEncoding = -1;
+    std::int32_t referer = -1;
+    std::int32_t etag = -1;
+    std::int32_t cacheControl = -1;
+    std::int32_t entryId = -1;            // column entry_ID, set by the scan
+    std::int64_t serverTime = 0;          // Date header; 100-ns units since 1601 UTC, 0 = none
+    std::int64_t expiresTime = 0;         // Expires header
+    std::int64_t lastModifiedTime = 0;    // Last-Modified header
+};

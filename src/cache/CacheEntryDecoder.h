@@ -1,0 +1,35 @@
+#pragma once
+// The property-list reader that fills one CacheEntry: it is fed the request
+// blob and then the response blob of one row and sorts every dictionary pair
+// into the entry by key name. Because the request comes first, the URL is
+// the request's first "_CFURLString" and every other header value of the
+// response replaces the request's.
+
+#include <cstdint>
+
+#include "cache/CacheEntry.h"
+#include "cache/PlistReader.h"
+
+class CacheEntryDecoder : public PlistReader {
+public:
+    CacheEntryDecoder() = default;
+
+    // Hands the key's and the value's text to ApplyHeader (a value that is
+    // no string arrives as the empty text).
+    void OnKeyValue(const PlistObject& key, const PlistObject& value) override;
+
+    // Sorts one header into the entry. Keys compare without regard to ASCII
+    // case; an unknown key is ignored. The first "_CFURLString" stays; other
+    // texts replace earlier ones; "Date", "Expires" and "Last-Modified" are
+    // decoded into their times, a text that does not decode changing nothing.
+    void ApplyHeader(const char16_t* name, const char16_t* value);
+
+    // Decodes an HTTP date of the form "Sun, 06 Nov 1994 08:49:37 GMT" (read
+    // as UTC) by its words: a 4-character word in 1900-2200 is the year, a
+    // month name of 3 letters the month, a 2-character word in 1-31 the day,
+    // any other word with ':' hour:minute:second. Writes `time` only when the
+    // result is a valid date and time; returns whether it did.
+    static bool ParseHeaderDate(const char16_t* text, std::int64_t& time);
+
+    CacheEntry entry;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// CacheItem: one row of the cache list, a fixed-size record copied bytewise.
+// It owns nothing: its texts are indexes into the two string pools of the
+// CacheItemList (-1 = none), valid until the next load clears the pools.
+
+#include <cstdint>
+#include <string>
+
+#include "itemlist/ListItem.h"
+
+// The twelve columns of the cache list, by column number.
+enum CacheColumn : std::int32_t {
+    kColumnFileName = 0,
+    kColumnContentType = 1,
+    kColumnUrl = 2,
+    kColumnContentLength = 3,
+    kColumnServer = 4,
+    kColumnServerTime = 5,
+    kColumnExpirationTime = 6,
+    kColumnLastModifiedTime = 7,
+    kColumnContentEncoding = 8,
+    kColumnReferrer = 9,
+    kColumnEtag = 10,
+    kColumnCacheControl = 11,
+    kCacheColumnCount = 12
+};
+
+struct CacheItem : ListItem {
+    std::int32_t url;               // uniqueTexts
+    std::int32_t server;            // sharedTexts
+    std::int32_t contentType;       // sharedTexts
+    std::int32_t contentEncoding;   // sharedTexts
+    std::int32_t fileName;          // uniqueTexts: the derived file name, -1 when none
+    std::int32_t referer;           // sharedTexts
+    std::int32_t etag;              // uniqueTexts
+    std::int32_t cacheControl;      // sharedTexts
+    std::int32_t entryId;           // the row's entry number
+    std::int32_t contentLength;     // decimal value of Content-Length; 0 when absent
+    std::int64_t serverTime;        // time stamps as in CacheEntry, 0 = none
+    std::int64_t expiresTime;
+    std::int64_t lastModifiedTime;
+};
+
+// The operations of every CacheItem record: GetText and Compare below, no key
+// match, nothing to destroy.
+extern const ListItemOps kCacheItemOps;
+
+// The text of a time column: empty for a zero stamp, for a stamp that cannot
+// be broken into fields and for years up to 1985; otherwise the user's short
+// date, a space and the user's time. Local time (with the offset in force at
+// the stamp's own date) unless `inGmt` is set.
+std::u16string CacheTimeText(std::int64_t stamp, bool inGmt);

@@ -1,0 +1,168 @@
+#include "cache/CacheItemList.h"
+
+#include <climits>
+#include <cstring>
+
+#include "Limits.h"
+#include "cache/CacheEntry.h"
+#include "cache/CacheFileName.h"
+#include "i18n/GetString.h"
+#include "i18n/LanguageFile.h"
+#include "i18n/StringIds.h"
+#include "platform/FileIcons.h"
+#include "platform/Text.h"
+#include "report/HtmlReport.h"
+#include "settings/AppOptions.h"
+
+const CacheItemList* CacheItemList::active_ = nullptr;
+
+namespace {
+
+constexpr std::int32_t kDisplayMask = 6;       // list-control column mask: width and text
+constexpr std::int32_t kNoWrap = 1;            // HTML cells of every column are not wrapped
+constexpr std::int32_t kTabularWidth = 20;     // characters per column in the tabular format
+
+constexpr ColumnTableRow Row(std::int32_t column, std::int32_t titleId, std::int32_t width) {
+    return ColumnTableRow{ColumnDef{column, kDisplayMask, 0, width, titleId, nullptr},
+                          ColumnDef{0, 0, kNoWrap, kTabularWidth, 0, nullptr}};
+}
+
+// The decimal value of a Content-Length text as the C library's atoi reads it
+// (leading blanks, a sign, digits up to the first other character; no digits
+// give 0). Values beyond 32 bits are held at the nearest 32-bit limit.
+std::int32_t ParseContentLength(const char16_t* text) {
+    if (!text) return 0;
+    const char16_t* p = text;
+    while (*p == u' ' || (*p >= u'\t' && *p <= u'\r')) ++p;
+    bool negative = false;
+    if (*p == u'+' || *p == u'-') negative = *p++ == u'-';
+    std::int64_t value = 0;
+    for (; *p >= u'0' && *p <= u'9'; ++p) {
+        value = value * 10 + (*p - u'0');
+        if (value > std::int64_t(INT32_MAX) + 1) value = std::int64_t(INT32_MAX) + 1;   // stays above either limit
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return std::int32_t(value);
+}
+
+}  // namespace
+
+// The titles' string ids are not in column order: columns 6, 7 and 8 use
+// 1008, 1009 and 1007.
+const ColumnTableRow CacheItemList::kColumnTable[kCacheColumnCount] = {
+    Row(kColumnFileName, kStrColumnFilename, 120),
+    Row(kColumnContentType, kStrColumnContentType, 120),
+    Row(kColumnUrl, kStrColumnUrl, 250),
+    Row(kColumnContentLength, kStrColumnContentLength, 80),
+    Row(kColumnServer, kStrColumnServerName, 120),
+    Row(kColumnServerTime, kStrColumnServerTime, 120),
+    Row(kColumnExpirationTime, kStrColumnExpirationTime, 120),
+    Row(kColumnLastModifiedTime, kStrColumnLastModifiedTime, 120),
+    Row(kColumnContentEncoding, kStrColumnContentEncoding, 100),
+    Row(kColumnReferrer, kStrColumnReferrer, 200),
+    Row(kColumnEtag, kStrColumnEtag, 100),
+    Row(kColumnCacheControl, kStrColumnCacheControl, 100),
+};
+
+CacheItemList::CacheItemList(const AppOptions& appOptions) : options(appOptions), previousActive_(active_) {
+    active_ = this;
+}
+
+CacheItemList::~CacheItemList() {
+    if (active_ == this) active_ = previousActive_;
+}
+
+bool CacheItemList::Initialize(platform::WindowHandle control, std::int32_t descendingImageIndex) {
+    bool ok = InitColumns(kColumnTable, kCacheColumnCount, control, descendingImageIndex);
+    itemGrowthStep = limits::kCacheItemGrowthStep;
+    reportTitleId = kStrReportTitle;
+    useSystemImageList = 1;
+    return ok;
+}
+
+std::int32_t CacheItemList::GetItemImage(const ListItem* item) {
+    return platform::SmallIconIndex(FileNameText(*static_cast<const CacheItem*>(item)));
+}
+
+const char16_t* CacheItemList::GetLoadingFormat() { return GetString(kStrLoadingFormat); }
+
+namespace {
+HtmlPageStyle LanguagePageStyle() {
+    const LanguageFile& language = GetLanguageFile();
+    HtmlPageStyle style;
+    style.charset = language.charset;
+    style.rightToLeft = language.rtl == 1;
+    return style;
+}
+}  // namespace
+
+void CacheItemList::WriteHtmlHeader(ReportOutput& output, ReportFormat format) {
+    WriteHtmlPageHeader(*this, output, format, LanguagePageStyle());
+}
+
+void CacheItemList::WriteHtmlFooter(ReportOutput& output, ReportFormat format) {
+    WriteHtmlPageFooter(*this, output, format, LanguagePageStyle());
+}
+
+void CacheItemList::LoadItems() {
+    uniqueTexts.clear();
+    sharedTexts.clear();
+    sharedIndex_.Clear();
+    uniqueTexts.charGrowthStep = sharedTexts.charGrowthStep = limits::kItemPoolCharGrowthStep;
+    uniqueTexts.offsetGrowthStep = sharedTexts.offsetGrowthStep = limits::kItemPoolOffsetGrowthStep;
+    ScanCacheDatabase(*this, options.cacheDbFilename);
+}
+
+std::int32_t CacheItemList::GetItemSize() { return std::int32_t(sizeof(CacheItem)); }
+
+bool CacheItemList::IsColumnSearchable(std::int32_t) { return true; }
+
+std::int32_t CacheItemList::Share(const char16_t* text) {
+    if (!text) return -1;
+    return sharedIndex_.Intern(sharedTexts, text, std::int32_t(platform::WideLength(text)));
+}
+
+void CacheItemList::AddEntry(const CacheEntry& entry) {
+    CacheItem record;
+    std::memset(static_cast<void*>(&record), 0, sizeof record);
+    record.ops = &kCacheItemOps;
+
+    // The URL is kept without a final "/": every later use sees it so.
+    std::u16string_view url;
+    if (const char16_t* text = entry.text(entry.url)) url = TrimFinalSlash(text);
+    record.url = entry.url >= 0 ? uniqueTexts.add(url.data(), std::int32_t(url.size())) : -1;
+    record.referer = Share(entry.text(entry.referer));
+    const char16_t* etag = entry.text(entry.etag);
+    record.etag = etag ? uniqueTexts.add(etag) : -1;
+    record.cacheControl = Share(entry.text(entry.cacheControl));
+    record.server = Share(entry.text(entry.server));
+    record.contentType = Share(entry.text(entry.contentType));
+    record.contentEncoding = Share(entry.text(entry.contentEncoding));
+    record.entryId = entry.entryId;
+    record.serverTime = entry.serverTime;
+    record.expiresTime = entry.expiresTime;
+    record.lastModifiedTime = entry.lastModifiedTime;
+    record.contentLength = ParseContentLength(entry.text(entry.contentLength));
+
+    const char16_t* type = entry.text(entry.contentType);
+    std::u16string name = DeriveCacheFileName(url, type ? type : u"");
+    record.fileName = name.empty() ? -1 : uniqueTexts.add(name.data(), std::int32_t(name.size()));
+
+    AddItem(&record);
+}
+
+const char16_t* CacheItemList::UniqueText(std::int32_t index) const {
+    const char16_t* text = uniqueTexts.get(index);
+    return text ? text : u"";
+}
+
+const char16_t* CacheItemList::SharedText(std::int32_t index) const {
+    const char16_t* text = sharedTexts.get(index);
+    return text ? text : u"";
+}
+
+const char16_t* CacheItemList::UrlText(const CacheItem& item) const { return UniqueText(item.url); }
+const char16_t* CacheItemList::FileNameText(const CacheItem& item) const { return UniqueText(item.fileName); }
+const char16_t* CacheItemList::ContentTypeText(const CacheItem& item) const { return SharedText(item.contentType); }

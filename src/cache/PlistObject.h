@@ -1,0 +1,46 @@
+#pragma once
+// One object decoded from a binary property list: a temporary owned by
+// whoever reads it. Kinds are the high nibble of the object's marker byte.
+
+#include <cstdint>
+
+#include "Limits.h"
+#include "cache/Containers.h"
+
+enum PlistKind : std::uint16_t {
+    kPlistSimple = 0x0,      // null, false, true, fill
+    kPlistInteger = 0x1,
+    kPlistReal = 0x2,
+    kPlistDate = 0x3,
+    kPlistData = 0x4,
+    kPlistAsciiString = 0x5,
+    kPlistUnicodeString = 0x6,
+    kPlistUid = 0x8,
+    kPlistArray = 0xA,
+    kPlistSet = 0xC,
+    kPlistDictionary = 0xD,
+};
+
+class PlistObject {
+public:
+    PlistObject() { refs.growthStep = limits::kPlistRefGrowthStep; }
+
+    // Empties the text (keeping its storage for the next object), releases
+    // the bytes and the references, sets kind and count to 0.
+    void reset() {
+        kind = 0;
+        count = 0;
+        if (text.text) text.text[0] = 0;
+        text.storedLength = 0;
+        bytes.release();
+        refs.release();
+    }
+    // The string value; empty for every kind but the two string kinds.
+    const char16_t* c_str() const { return text.c_str(); }
+
+    std::uint16_t kind = 0;   // the marker's high nibble
+    std::uint16_t count = 0;  // payload length (bytes, characters or references), 16 bits
+    WideBuffer text;          // kinds 0x5 and 0x6
+    ByteBuffer bytes;         // raw payload of kinds 0x1 to 0x4
+    IntList refs;             // kinds 0xA, 0xC, 0xD in stored order (dictionary: keys, then values)
+};

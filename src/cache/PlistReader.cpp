@@ -1,0 +1,251 @@
+#include "cache/PlistReader.h"
+
+#include <cstring>
+#include <vector>
+
+#include "Limits.h"
+#include "platform/Files.h"
+
+namespace {
+
+constexpr std::uint32_t kHeaderBytes = 8;
+constexpr std::uint32_t kTrailerBytes = 32;
+
+// Big-endian value of `width` (1 to 8) bytes.
+std::uint64_t BigEndian(const unsigned char* p, unsigned width) {
+    std::uint64_t v = 0;
+    for (unsigned i = 0; i < width; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+}  // namespace
+
+void PlistReader::OnObject(const PlistObject&) {}
+void PlistReader::OnDocumentEnd() {}
+void PlistReader::OnKeyValue(const PlistObject&, const PlistObject&) {}
+void PlistReader::OnDictionaryBegin() {}
+void PlistReader::OnDictionaryEnd() {}
+
+bool PlistReader::LoadFile(const char16_t* path) {
+    if (!path) return false;
+    std::vector<unsigned char> file;
+    if (!platform::ReadWholeFile(path, file) || file.empty()) return false;
+    if (file.size() > UINT32_MAX) return false;
+    return LoadBytes(file.data(), std::uint32_t(file.size()));
+}
+
+bool PlistReader::LoadBytes(const void* bytes, std::uint32_t byteCount) {
+    if (!bytes || byteCount == 0) return false;
+    if (byteCount < kHeaderBytes + kTrailerBytes) {
+        checksFired = kCheckShortBlob;
+        return false;
+    }
+    if (!data.allocate(byteCount)) {
+        length = 0;
+        return false;
+    }
+    std::memcpy(data.bytes, bytes, byteCount);
+    length = byteCount;
+    return WalkLoadedBlob();
+}
+
+const unsigned char* PlistReader::take(std::uint64_t n) {
+    std::uint64_t end = std::uint64_t(position) + n;
+    const unsigned char* p = (end < length) ? data.bytes + position : nullptr;
+    position = end > UINT32_MAX ? UINT32_MAX : std::uint32_t(end);
+    if (!p) checksFired |= kCheckShortTake;
+    return p;
+}
+
+std::uint32_t PlistReader::ResolveOffset(std::uint32_t ref) {
+    if (offsetIntSize == 0 || offsetIntSize > 8) {
+        checksFired |= kCheckOffsetWidth;
+        return 0;
+    }
+    std::uint64_t entry = std::uint64_t(offsetTableOffset) + std::uint64_t(ref) * offsetIntSize;
+    if (entry + offsetIntSize >= length) {
+        checksFired |= kCheckRefOutside;
+        return 0;
+    }
+    std::uint64_t offset = BigEndian(data.bytes + entry, offsetIntSize);
+    if (offset > UINT32_MAX) {
+        checksFired |= kCheckOffsetWidth;
+        return 0;
+    }
+    if (offset == 0) checksFired |= kCheckRefOutside;
+    return std::uint32_t(offset);
+}
+
+std::uint64_t PlistReader::ReadLength(unsigned info, int nesting) {
+    if (info != 15) return info;
+    if (nesting >= limits::kPlistLengthNesting) {
+        checksFired |= kCheckNesting;
+        return 0;
+    }
+    PlistObject lengthObject;
+    ReadObject(lengthObject, nesting + 1);
+    std::uint32_t width = lengthObject.bytes.size;
+    if (width != 1 && width != 2 && width != 4 && width != 8) {
+        checksFired |= kCheckLengthObject;
+        return 0;
+    }
+    std::uint64_t value = BigEndian(lengthObject.bytes.bytes, width);
+    return value > UINT32_MAX ? UINT32_MAX : value;
+}
+
+void PlistReader::ReadReferences(PlistObject& object, std::uint64_t refCount) {
+    unsigned width = objectRefSize;
+    std::uint64_t byteCount = refCount * width;
+    if (width == 0 || width > 8) {
+        checksFired |= kCheckRefWidth;
+        take(byteCount);
+        return;
+    }
+    const unsigned char* p = take(byteCount);
+    if (!p) return;
+    for (std::uint64_t i = 0; i < refCount; ++i) {
+        std::uint64_t ref = BigEndian(p + i * width, width);
+        // A reference above 32 bits names nothing; UINT32_MAX resolves outside any blob.
+        if (ref > UINT32_MAX) ref = UINT32_MAX;
+        if (!object.refs.append(std::int32_t(std::uint32_t(ref)))) return;
+    }
+}
+
+void PlistReader::ReadObject(PlistObject& object, int nesting) {
+    object.reset();
+    const unsigned char* markerByte = take(1);
+    unsigned marker = markerByte ? *markerByte : 0;
+    unsigned info = marker & 0x0F;
+    object.kind = std::uint16_t(marker >> 4);
+
+    switch (object.kind) {
+    case kPlistInteger:
+    case kPlistReal:
+    case kPlistDate: {
+        std::uint32_t n = 1u << info;
+        if (const unsigned char* p = take(n)) {
+            object.count = std::uint16_t(n);
+            if (object.bytes.allocate(n)) std::memcpy(object.bytes.bytes, p, n);
+        }
+        break;
+    }
+    case kPlistData:
+    case kPlistAsciiString:
+    case kPlistUnicodeString: {
+        std::uint64_t n = ReadLength(info, nesting);
+        if (n >= limits::kPlistMaxPayload) {
+            // Left empty and unconsumed: the walk goes on at the first payload byte.
+            checksFired |= kCheckLongPayload;
+            break;
+        }
+        object.count = std::uint16_t(n);
+        if (object.kind == kPlistData) {
+            if (const unsigned char* p = take(n))
+                if (object.bytes.allocate(std::uint32_t(n))) std::memcpy(object.bytes.bytes, p, n);
+        } else if (object.kind == kPlistAsciiString) {
+            const unsigned char* p = take(n);
+            if (!p || n == 0) break;
+            bool ascii = true;
+            for (std::uint64_t i = 0; i < n && ascii; ++i) ascii = p[i] < 0x80;
+            if (ascii) {
+                // Every ANSI code page holds ASCII unchanged: widen directly.
+                if (!object.text.reserve(std::int32_t(n))) break;
+                for (std::uint64_t i = 0; i < n; ++i) object.text.text[i] = p[i];
+                object.text.text[n] = 0;
+                object.text.storedLength = std::int32_t(n);
+            } else {
+                object.text.AssignMultiByte(reinterpret_cast<const char*>(p), std::int32_t(n));
+            }
+        } else {
+            const unsigned char* p = take(2 * n);
+            if (!p || !object.text.reserve(std::int32_t(n))) break;
+            for (std::uint64_t i = 0; i < n; ++i)
+                object.text.text[i] = char16_t((p[2 * i] << 8) | p[2 * i + 1]);
+            object.text.text[n] = 0;
+            object.text.storedLength = std::int32_t(n);
+        }
+        break;
+    }
+    case kPlistUid:
+        object.count = std::uint16_t(info + 1);
+        take(info + 1);
+        break;
+    case kPlistArray:
+    case kPlistSet:
+    case kPlistDictionary: {
+        std::uint64_t n = ReadLength(info, nesting);
+        object.count = std::uint16_t(n);
+        ReadReferences(object, object.kind == kPlistDictionary ? 2 * n : n);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool PlistReader::ReadReferenced(std::uint32_t offset, PlistObject& object) {
+    if (workLeft_ == 0) {
+        checksFired |= kCheckWorkBudget;
+        return false;
+    }
+    position = offset;
+    ReadObject(object);
+    std::uint64_t consumed = std::uint64_t(position) - offset;
+    std::uint64_t available = offset < length ? length - offset : 0;
+    std::uint64_t cost = 1 + (consumed < available ? consumed : available);
+    workLeft_ = cost < workLeft_ ? workLeft_ - cost : 0;
+    return true;
+}
+
+void PlistReader::ReportDictionary(const PlistObject& dictionary) {
+    OnDictionaryBegin();
+    std::uint32_t saved = position;
+    std::int32_t n = dictionary.refs.count / 2;
+    PlistObject key;
+    PlistObject value;
+    PlistObject element;
+    for (std::int32_t i = 0; i < n; ++i) {
+        std::uint32_t keyOffset = ResolveOffset(std::uint32_t(dictionary.refs.items[i]));
+        std::uint32_t valueOffset = ResolveOffset(std::uint32_t(dictionary.refs.items[n + i]));
+        if (keyOffset == 0 || valueOffset == 0) continue;
+        if (!ReadReferenced(keyOffset, key) || !ReadReferenced(valueOffset, value)) break;
+        if (value.kind != kPlistArray) {
+            OnKeyValue(key, value);
+            continue;
+        }
+        bool budgetLeft = true;
+        for (std::int32_t e = 0; e < value.refs.count && budgetLeft; ++e) {
+            std::uint32_t elementOffset = ResolveOffset(std::uint32_t(value.refs.items[e]));
+            if (elementOffset == 0) continue;
+            budgetLeft = ReadReferenced(elementOffset, element);
+            if (budgetLeft) OnKeyValue(key, element);
+        }
+        if (!budgetLeft) break;
+    }
+    position = saved;
+    OnDictionaryEnd();
+}
+
+bool PlistReader::WalkLoadedBlob() {
+    checksFired = 0;
+    const unsigned char* trailer = data.bytes + length - kTrailerBytes;
+    offsetIntSize = trailer[6];
+    objectRefSize = trailer[7];
+    offsetTableOffset = std::uint32_t(BigEndian(trailer + 28, 4));
+    objectsEnd = offsetTableOffset > length ? length : offsetTableOffset;
+    workLeft_ = std::uint64_t(length) * limits::kPlistWorkPerByte + limits::kPlistWorkAllowance;
+    position = kHeaderBytes;
+
+    if (objectsEnd <= kHeaderBytes) {
+        checksFired |= kCheckNoObjects;
+    } else {
+        PlistObject object;
+        do {
+            ReadObject(object);
+            if (object.kind == kPlistDictionary) ReportDictionary(object);
+            OnObject(object);
+        } while (position < objectsEnd);
+    }
+    OnDocumentEnd();
+    return true;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// Turns one binary property list into a stream of events, above all one
+// OnKeyValue(key, value) per key/value pair of every dictionary. It builds no
+// tree: it walks the object area front to back and resolves each
+// dictionary's references through the offset table when it meets it. A
+// subclass overrides the hooks it needs.
+//
+// Damaged input never makes it read outside its private copy of the blob:
+// every read goes through take() (and the offset-table lookup), whose bounds
+// are checked in 64-bit arithmetic. What stopped a read is recorded in
+// `checksFired` so tests can see which check gave up.
+//
+// Choices where the file format leaves room:
+// - Blobs shorter than the 8-byte header plus the 32-byte trailer are refused.
+// - Reference and offset widths of 1 to 8 bytes are read big-endian; a value
+//   above 32 bits cannot name anything in a blob and resolves to no object.
+//   References of width 0 or above 8 cannot be taken (the collection keeps no
+//   references); offset-table entries of width 0 or above 8 resolve to no object.
+// - An extended length is the value of an object with 1, 2, 4 or 8 raw bytes
+//   (8: cut to 32 bits); any other object there gives length 0. An object
+//   that carries an extended length may itself announce one only up to
+//   kPlistLengthNesting levels deep; deeper, the length is 0.
+// - Collections of 65536 or more elements keep all their references; only
+//   `count` is cut to 16 bits.
+// - Resolving pairs costs work that a hostile blob can make quadratic
+//   (thousands of pairs all naming one huge object). Each walk may spend at
+//   most kPlistWorkPerByte units per blob byte (plus a fixed allowance) on the
+//   objects it reads by reference; pairs beyond that are skipped.
+
+#include <cstdint>
+
+#include "cache/Containers.h"
+#include "cache/PlistObject.h"
+
+// Bits of PlistReader::checksFired: the checks that gave up on something.
+enum PlistCheck : std::uint32_t {
+    kCheckShortTake = 1u << 0,        // a take ran past the end of the blob
+    kCheckLongPayload = 1u << 1,      // a data or string length of 65536 or more
+    kCheckNesting = 1u << 2,          // extended lengths nested too deep
+    kCheckRefWidth = 1u << 3,         // reference width 0 or above 8
+    kCheckRefOutside = 1u << 4,       // a reference whose offset-table entry is outside the blob or zero
+    kCheckOffsetWidth = 1u << 5,      // offset-table width 0 or above 8, or an offset above 32 bits
+    kCheckLengthObject = 1u << 6,     // an extended length given by an object without 1/2/4/8 raw bytes
+    kCheckWorkBudget = 1u << 7,       // pair resolution stopped by the work budget
+    kCheckNoObjects = 1u << 8,        // the offset table lies at or before the first object
+    kCheckShortBlob = 1u << 9,        // blob shorter than header plus trailer: refused
+};
+
+class PlistReader {
+public:
+    PlistReader() = default;
+    virtual ~PlistReader() = default;
+    PlistReader(const PlistReader&) = delete;
+    PlistReader& operator=(const PlistReader&) = delete;
+
+    // Virtual operations in slot order. The hooks 0-4 do nothing here.
+    // 0: after every object of the sequential walk; for a dictionary, after its pair events.
+    virtual void OnObject(const PlistObject& object);
+    // 1: once, when the walk is over.
+    virtual void OnDocumentEnd();
+    // 2: one dictionary pair; both objects live only for the call. An array
+    //    value gives one call per element, with the same key.
+    virtual void OnKeyValue(const PlistObject& key, const PlistObject& value);
+    // 3: before the pairs of a dictionary.
+    virtual void OnDictionaryBegin();
+    // 4: after the pairs of a dictionary.
+    virtual void OnDictionaryEnd();
+    // 5: reads a whole existing file (shared for reading and writing) and
+    //    walks it. False when it cannot be opened or read, or is empty or too short.
+    virtual bool LoadFile(const char16_t* path);
+    // 6: copies the blob and walks it. False, with nothing changed and no
+    //    hook called, for 0 bytes or a blob shorter than header plus trailer.
+    virtual bool LoadBytes(const void* bytes, std::uint32_t byteCount);
+
+    // Frees the private copy of the blob.
+    void ReleaseData() {
+        data.release();
+        length = 0;
+    }
+
+    ByteBuffer data;                     // private copy of the blob
+    std::uint32_t length = 0;            // its size in bytes
+    std::uint32_t position = 0;          // read offset; keeps advancing past a failed take
+    std::uint32_t objectsEnd = 0;        // offsetTableOffset, or length when the table lies beyond the blob
+    std::uint32_t offsetTableOffset = 0; // low 32 bits of the trailer's table offset
+    std::uint8_t objectRefSize = 0;      // bytes per reference inside collections
+    std::uint8_t offsetIntSize = 0;      // bytes per offset-table entry
+    std::uint32_t checksFired = 0;       // PlistCheck bits of the last walk
+
+protected:
+    // The `n` bytes at `position`, available only when position + n is
+    // strictly less than `length`; `position` advances by `n` either way
+    // (saturating at 2^32 - 1). Null when not available.
+    const unsigned char* take(std::uint64_t n);
+    // The offset of object `ref` from the offset table; 0 for no object.
+    std::uint32_t ResolveOffset(std::uint32_t ref);
+    // Reads one object at `position` into `object` (reset first).
+    // `nesting` counts the extended lengths being read around this one.
+    void ReadObject(PlistObject& object, int nesting = 0);
+
+private:
+    bool WalkLoadedBlob();
+    void ReportDictionary(const PlistObject& dictionary);
+    bool ReadReferenced(std::uint32_t offset, PlistObject& object);
+    std::uint64_t ReadLength(unsigned info, int nesting);
+    void ReadReferences(PlistObject& object, std::uint64_t refCount);
+
+    std::uint64_t workLeft_ = 0;
+};

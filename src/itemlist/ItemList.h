@@ -1,0 +1,206 @@
+#pragma once
+// ItemList: the generic model behind the program's report-style list.
+//
+// A growable array of fixed-size item records (each begins with a ListItem
+// head), a fixed set of columns with titles and widths, the user's column
+// layout (which columns are visible, in which order, how wide) and the sort
+// key. It knows nothing of what the items are: a derived class supplies the
+// record size, the loading, the icons and the report decorations through the
+// virtual operations below, whose base versions are working defaults.
+//
+// The model works with or without a list control. Without one (command-line
+// mode) the layout is the ColumnState as read from the settings; with one,
+// the control is asked, and the operations that act on the control live in
+// the Windows-only files.
+
+#include <cstdint>
+#include <string>
+
+#include "cache/Containers.h"
+#include "itemlist/CellStyle.h"
+#include "itemlist/ColumnDef.h"
+#include "itemlist/ListItem.h"
+#include "platform/WindowHandles.h"
+#include "report/ReportFormat.h"
+
+class ConfigStore;
+class ReportOutput;
+
+// What the find dialog asks for: the search text and the dialog's flags.
+struct FindQuery {
+    const char16_t* text;
+    std::uint32_t flags;
+};
+constexpr std::uint32_t kFindDown = 1;
+constexpr std::uint32_t kFindWholeWord = 2;
+constexpr std::uint32_t kFindMatchCase = 4;
+
+constexpr std::int32_t kScratchBufferCount = 4;
+constexpr std::int32_t kMaxCommandLineSortKeys = 32;
+constexpr std::int32_t kFindTextChars = 256;
+
+class ItemList {
+public:
+    ItemList();
+    virtual ~ItemList();
+    ItemList(const ItemList&) = delete;
+    ItemList& operator=(const ItemList&) = delete;
+
+    // ------------------------------------------------------------ virtual operations, in slot order
+    // Overridable; each comment says what the base version does.
+
+    // The address of the item storage pointer: &items. Sorting moves records through it.
+    virtual unsigned char** GetItemArray();
+    // Calls Destroy() on each of the itemCount records, then releases the storage.
+    virtual void FreeItems();
+    // The row's image index: 0.
+    virtual std::int32_t GetItemImage(const ListItem* item);
+    // The row's indent: 0.
+    virtual std::int32_t GetItemIndent(const ListItem* item);
+    // Header background colour of the HTML reports: 0xE0E0E0 (light grey).
+    virtual std::int32_t GetHeaderBackColor();
+    // Header text colour of the HTML reports: -1 (none).
+    virtual std::int32_t GetHeaderTextColor();
+    // Whether one of the searchable columns' texts matches the query: whole
+    // cell or substring, case-sensitive or folding only A-Z.
+    virtual bool ItemMatchesFind(const ListItem* item, const FindQuery& query);
+    // GetString(reportTitleId), or an empty text when the id is 0.
+    virtual const char16_t* GetReportTitle();
+    // The built-in (untranslated) text of reportTitleId, or GetReportTitle() when it is 0.
+    virtual const char16_t* GetXmlRootName();
+    // The XML declaration and the root start tag; the root end tag.
+    virtual void WriteXmlHeader(ReportOutput& output);
+    virtual void WriteXmlFooter(ReportOutput& output);
+    // Whether the batch export writes the item: true.
+    virtual bool IncludeInExport(const ListItem* item);
+    // The style of one HTML value cell: the first entry of GetColorTable as the
+    // background, no text colour, no font size, not bold.
+    virtual void GetCellColors(ReportFormat format, std::int32_t displayPosition, const ListItem* item,
+                               CellStyle& style);
+    // Shows the loading progress text on the status bar every progressInterval items.
+    virtual void OnItemAdded();
+    // printf-style format of the progress text ("%d" = item count), or null for none: null.
+    virtual const char16_t* GetLoadingFormat();
+    // Characters of each scratch buffer, terminator included: 8192.
+    virtual std::int32_t GetTextBufferSize();
+    // The row's overlay image index: -1 (none).
+    virtual std::int32_t GetItemOverlay(const ListItem* item);
+    // May change an escaped HTML cell text: leaves it unchanged.
+    virtual void AdjustCellHtml(std::u16string& text, const ListItem* item, std::int32_t column);
+    // The HTML page frame around the records: nothing. The program's list writes
+    // it with WriteHtmlPageHeader / WriteHtmlPageFooter (report/HtmlReport.h).
+    virtual void WriteHtmlFooter(ReportOutput& output, ReportFormat format);
+    virtual void WriteHtmlHeader(ReportOutput& output, ReportFormat format);
+    // The cell colour table of a format and its size: one entry, white.
+    virtual const ColorEntry* GetColorTable(ReportFormat format);
+    virtual std::int32_t GetColorCount(ReportFormat format);
+    // Adds the items with AddItem: nothing.
+    virtual void LoadItems();
+    // Bytes of one item record: every derived class must supply it.
+    virtual std::int32_t GetItemSize() = 0;
+    // Whether Find looks at the column: column 0 only.
+    virtual bool IsColumnSearchable(std::int32_t column);
+    // Whether the item gets a row in the list control: true.
+    virtual bool IncludeItemInView(const ListItem* item, std::int32_t index);
+    // Whether a report over the control's rows writes the row: IncludeItemInView.
+    virtual bool IncludeItemInReport(const ListItem* item, std::int32_t row);
+    // Compare of two items on a column: a->Compare(column, b) (255 = by text).
+    virtual std::int32_t CompareItems(std::int32_t column, const ListItem* a, const ListItem* b);
+    // Brings the list control's rows in line with the records. The base list
+    // has no rows to sync without a control; the list-view binding does it.
+    virtual void SyncListView(bool applySortAndSelection);
+    // Writes one record in `format` through the format's record writer;
+    // false when the write failed or the format is unknown.
+    virtual bool WriteItem(ReportOutput& output, const ListItem* item, ReportFormat format);
+
+    // ------------------------------------------------------------ model
+
+    // Builds the columns from a static table of `rowCount` rows (columnCount =
+    // rowCount), the layout (every column width 100 at its own position) and
+    // the scratch buffers. `listView` may be none. Display titles given by id
+    // become GetString(id), report titles GetString(id + 65536). False when
+    // storage cannot be had.
+    bool InitColumns(const ColumnTableRow* table, std::int32_t rowCount, platform::WindowHandle control,
+                     std::int32_t descendingImageIndex);
+    // The record at `index`; no bounds check (0 <= index < itemCount).
+    ListItem* ItemAt(std::int32_t index) const {
+        return reinterpret_cast<ListItem*>(items + std::size_t(index) * std::size_t(itemSize));
+    }
+    // Copies itemSize bytes of `record` behind the last record (image and
+    // overlay set to -1), growing the block when it is full, then calls
+    // OnItemAdded(). The stored copy, or null when storage cannot be had. A
+    // pointer to a record is invalidated by the next AddItem.
+    ListItem* AddItem(const ListItem* record);
+    // Fills displayOrder and visibleColumnCount: the columns whose placement
+    // has a width above 0, by position (clamped into range), ties by column
+    // number. Every report and the command-line column lookup call it first.
+    void BuildDisplayOrder();
+    // Width and display position of `column`: from the control when there is
+    // one (false when the control cannot tell), else from columnState.
+    bool GetColumnPlacement(std::int32_t column, ColumnPlacement& placement);
+    // Copy the layout from and to the list control; nothing without one.
+    void ReadColumnState();
+    void ApplyColumnState();
+    // Loads or saves "Columns" (the placements, 4 bytes each, little-endian)
+    // and "Sort" in the store's direction.
+    void ExchangeSettings(ConfigStore& store);
+    // GetText of `item`'s `column` into scratch buffer `bufferIndex` (0..3).
+    const char16_t* ItemText(const ListItem* item, std::int32_t column, std::int32_t bufferIndex);
+
+    // ------------------------------------------------------------ sorting by keys
+
+    // Resolves the text of one "/sort" switch to a column (a one- or two-digit
+    // display position, else an exact title, else a title containing it, else
+    // column 0) and appends it, descending when asked, to commandLineSortKeys.
+    // False when the list of keys is full (the key is then ignored).
+    bool AddSortKey(const char16_t* value, bool descending);
+    // Sorts the item array in place by commandLineSortKeys, or by sortKey
+    // when none was added.
+    void SortItemsByKeys();
+    // Compare of two items by commandLineSortKeys: the first key that tells them apart decides.
+    std::int32_t CompareItemsByKeys(const ListItem* a, const ListItem* b);
+
+    // ------------------------------------------------------------ fields, in declared order
+    std::int32_t itemSize = 0;
+    WideBuffer scratchBuffers[kScratchBufferCount];
+    unsigned char* items = nullptr;
+    std::int32_t reportTitleId = 0;
+    SortKey defaultSortKey = 0;
+    std::int32_t writeUnicode = 0;
+    std::int32_t itemGrowthStep = 0;
+    std::int32_t visibleColumnCount = 0;
+    std::int32_t* displayOrder = nullptr;
+    std::int32_t itemCount = 0;
+    std::int32_t itemCapacity = 0;
+    SortKey activeSortKey = 0;
+    ColumnDef* reportColumns = nullptr;
+    std::int32_t ascendingImage = 0;
+    std::int32_t descendingImage = 0;
+    platform::FindRequestStorage findRequest = {};
+    char16_t findText[kFindTextChars] = {};
+    platform::WindowHandle listView = nullptr;
+    platform::ImageListHandle headerImages = nullptr;
+    platform::ImageListHandle smallImages = nullptr;
+    platform::ImageListHandle largeImages = nullptr;
+    std::int32_t useSmallImages = 0;
+    std::int32_t useLargeImages = 0;
+    std::int32_t useSystemImageList = 0;
+    ColumnState columnState;
+    std::int32_t sortOnSync = 0;
+    std::int32_t selectFirstOnSync = 0;
+    SortKey sortKey = 0;
+    std::int32_t columnCount = 0;
+    ColumnDef* columns = nullptr;
+    platform::WindowHandle statusBar = nullptr;
+    std::int32_t progressInterval = 0;
+    // The keys of the "/sort" switches, in order: the first is the primary key.
+    std::int32_t commandLineSortKeyCount = 0;
+    SortKey commandLineSortKeys[kMaxCommandLineSortKeys] = {};
+
+private:
+    void ReleaseColumns();
+    // The parts that talk to the list control and the status bar; Windows-only
+    // files implement them, the POSIX build has no control.
+    bool QueryControlPlacement(std::int32_t column, ColumnPlacement& placement);
+    void ShowStatusText(const char16_t* text);
+};

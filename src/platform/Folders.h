@@ -1,0 +1,37 @@
+#pragma once
+// The user's folders the program looks in, and where the browser keeps its
+// cache database below them.
+//
+// Windows: the local application-data folder from SHGetSpecialFolderPathW
+// (looked up at run time in shell32.dll from the system folder), or, when that
+// function is missing, the "Local AppData" value of the user's
+// "Shell Folders" registry key. The database is
+// "Apple Computer\Safari\Cache.db" below it.
+// POSIX: the per-user caches folder ~/Library/Caches ($HOME, else the
+// password database), with the database at "com.apple.Safari/Cache.db".
+
+#include "Limits.h"
+
+namespace platform {
+
+// Writes the local application-data folder into `out` (kPathChars characters,
+// always terminated). True when the result is not empty.
+bool LocalAppDataFolder(char16_t* out);
+
+// The database's place below that folder, with this system's separators.
+const char16_t* DefaultCacheRelativePath();
+// This system's path separator: '\\' on Windows, '/' elsewhere.
+char16_t PathSeparator();
+
+// Looks up the optional shell function once for the life of the process
+// (start-up calls it early; LocalAppDataFolder calls it on first use).
+void LoadShellFolderFunction();
+
+// Test seams. A non-null folder makes LocalAppDataFolder return it (cut to
+// kPathChars - 1 characters) instead of asking the system; null restores
+// the system. SetShellFolderFunctionEnabled(false) makes the Windows build
+// take its registry fallback (no effect elsewhere).
+void SetLocalAppDataFolderForTest(const char16_t* folder);
+void SetShellFolderFunctionEnabledForTest(bool enabled);
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#include "platform/LocalTime.h"
+
+namespace platform {
+
+// The operating system's rule, in posix/ and win32/.
+bool SystemUtcToLocalStamp(std::int64_t utc, std::int64_t& local);
+
+namespace {
+TimeZoneRule testRule = nullptr;
+}
+
+void SetTimeZoneRuleForTesting(TimeZoneRule rule) { testRule = rule; }
+
+bool UtcToLocalStamp(std::int64_t utc, std::int64_t& local) {
+    return testRule ? testRule(utc, local) : SystemUtcToLocalStamp(utc, local);
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+// An index of a mime.types file: lines of a media type followed by zero or
+// more extensions, separated by blanks or tabs; "#" starts a comment.
+//
+// Lookup rule: the type is compared ignoring ASCII case; the first line that
+// lists the type with at least one extension decides; of its extensions the
+// one equal (ignoring ASCII case) to the text after the last "." of the name
+// derived so far is taken, else the first listed; a leading "." is added.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+class MimeTypesTable {
+public:
+    // Adds the lines of a mime.types text (ASCII/UTF-8, LF or CR LF line ends).
+    // Types already indexed keep their extensions.
+    void Parse(std::string_view text);
+    // The extension for `contentType` by the rule above; false when none.
+    bool Lookup(std::u16string_view contentType, std::u16string_view nameSoFar, std::u16string& extension) const;
+    std::size_t typeCount() const { return extensions_.size(); }
+
+private:
+    // Lower-case type -> its extensions as listed.
+    std::unordered_map<std::string, std::vector<std::string>> extensions_;
+};
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// INI profile files: the settings file and the language file. Lines are
+// "key=value" under "[section]" headers. Section and key names match without
+// regard to letter case; a value loses its outer spaces and then one
+// enclosing pair of double or single quotes. Files in the ANSI code page (on
+// POSIX: UTF-8) and in UTF-16LE with a byte-order mark are read.
+//
+// Windows: GetPrivateProfileIntW / GetPrivateProfileStringW /
+// WritePrivateProfileStringW. POSIX: the program's own reader and writer
+// (IniText) with the same rules; it writes UTF-8.
+//
+// Every text argument is zero-terminated; fileName is a full path.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// The value of `key` read as a decimal integer: outer spaces skipped, an
+// optional sign, then the digits up to the first other character ("12abc"
+// gives 12, "abc" gives 0). `defaultValue` when the file, the section or the
+// key is missing, or the value is empty.
+std::int32_t ReadProfileInt(const char16_t* section, const char16_t* key, std::int32_t defaultValue,
+                            const char16_t* fileName);
+
+// Copies the value of `key` into `buffer` (at most capacity - 1 characters
+// and a terminator) and returns the number of characters copied. A missing
+// key copies `defaultText` (null = empty text) the same way. capacity 0
+// copies nothing and returns 0.
+std::size_t ReadProfileString(const char16_t* section, const char16_t* key, const char16_t* defaultText,
+                              char16_t* buffer, std::size_t capacity, const char16_t* fileName);
+
+// Writes `value` under `key`, replacing an existing value and creating the
+// section or the file as needed. A null `value` deletes the key; a null `key`
+// deletes the whole section. False when the file cannot be written.
+bool WriteProfileString(const char16_t* section, const char16_t* key, const char16_t* value,
+                        const char16_t* fileName);
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#include "platform/ErrorText.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Limits.h"
+#include "platform/Text.h"
+
+namespace platform {
+
+namespace {
+ErrorMessageSink g_sink = nullptr;
+}
+
+std::u16string GetErrorText(int code) {
+    const char* message = std::strerror(code);
+    std::u16string text = (message && *message) ? Utf8ToWide(message) : std::u16string(u"Unknown Error");
+    if (text.size() > std::size_t(limits::kErrorMessageChars - 1)) text.resize(limits::kErrorMessageChars - 1);
+    return text;
+}
+
+void ShowErrorMessage(std::u16string_view message, std::u16string_view caption, WindowHandle owner) {
+    if (g_sink) {
+        g_sink(message, caption, owner);
+        return;
+    }
+    std::string text = WideToUtf8(message);
+    if (text.empty() || text.back() != '\n') text += '\n';
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+ErrorMessageSink SetErrorMessageSinkForTest(ErrorMessageSink sink) {
+    ErrorMessageSink previous = g_sink;
+    g_sink = sink;
+    return previous;
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/Folders.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/FolderOverride.h"
+#include "platform/Text.h"
+
+namespace platform {
+
+namespace {
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? std::size_t(size) : 16384);
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
+}  // namespace
+
+void LoadShellFolderFunction() {}
+void SetShellFolderFunctionEnabledForTest(bool) {}
+
+bool LocalAppDataFolder(char16_t* out) {
+    out[0] = 0;
+    if (TestLocalAppDataFolder(out)) return out[0] != 0;
+    std::string home = HomeFolder();
+    if (home.empty()) return false;
+    if (home.back() != '/') home += '/';
+    std::u16string folder = Utf8ToWide(home + "Library/Caches");
+    if (folder.size() > std::size_t(limits::kPathChars - 1)) folder.resize(limits::kPathChars - 1);
+    folder.copy(out, folder.size());
+    out[folder.size()] = 0;
+    return !folder.empty();
+}
+
+const char16_t* DefaultCacheRelativePath() { return u"com.apple.Safari/Cache.db"; }
+char16_t PathSeparator() { return u'/'; }
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#include "platform/Profile.h"
+
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/IniText.h"
+#include "platform/Text.h"
+
+namespace platform {
+
+namespace {
+
+// Loads the file; an absent file is an empty text. False when it exists but cannot be read.
+bool LoadIni(const char16_t* fileName, IniText& ini) {
+    std::u16string_view path(fileName ? fileName : u"");
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        ini.Parse(nullptr, 0);
+        return !PathExists(path);
+    }
+    ini.Parse(bytes.data(), bytes.size());
+    return true;
+}
+
+// Creates the folders leading to `path` that are missing (the settings
+// folder under the user's configuration folder is made on the first write).
+void CreateParentFolders(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        std::string folder = path.substr(0, slash);
+        struct stat st;
+        if (stat(folder.c_str(), &st) != 0) mkdir(folder.c_str(), 0700);
+    }
+}
+
+}  // namespace
+
+std::int32_t ReadProfileInt(const char16_t* section, const char16_t* key, std::int32_t defaultValue,
+                            const char16_t* fileName) {
+    IniText ini;
+    std::u16string value;
+    if (!section || !key || !LoadIni(fileName, ini) || !ini.Find(section, key, value) || value.empty())
+        return defaultValue;
+    std::size_t i = 0;
+    while (i < value.size() && (value[i] == u' ' || value[i] == u'\t')) ++i;
+    bool negative = false;
+    if (i < value.size() && (value[i] == u'-' || value[i] == u'+')) negative = value[i++] == u'-';
+    std::uint32_t n = 0;   // wraps like the Windows conversion does on overflow
+    for (; i < value.size() && value[i] >= u'0' && value[i] <= u'9'; ++i) n = n * 10u + std::uint32_t(value[i] - u'0');
+    return std::int32_t(negative ? 0u - n : n);
+}
+
+std::size_t ReadProfileString(const char16_t* section, const char16_t* key, const char16_t* defaultText,
+                              char16_t* buffer, std::size_t capacity, const char16_t* fileName) {
+    if (!buffer || capacity == 0) return 0;
+    IniText ini;
+    std::u16string value;
+    if (!section || !key || !LoadIni(fileName, ini) || !ini.Find(section, key, value))
+        value = defaultText ? defaultText : u"";
+    std::size_t n = value.size() < capacity - 1 ? value.size() : capacity - 1;
+    value.copy(buffer, n);
+    buffer[n] = 0;
+    return n;
+}
+
+bool WriteProfileString(const char16_t* section, const char16_t* key, const char16_t* value,
+                        const char16_t* fileName) {
+    if (!section || !fileName || !*fileName) return false;
+    IniText ini;
+    if (!LoadIni(fileName, ini)) return false;
+    if (!key) {
+        if (!ini.RemoveSection(section)) return true;
+    } else if (!value) {
+        if (!ini.RemoveKey(section, key)) return true;
+    } else {
+        ini.Set(section, key, value);
+    }
+    std::string bytes = ini.Serialize();
+    CreateParentFolders(WideToUtf8(fileName));
+    OutputFile out;
+    return out.Create(fileName) && out.Write(bytes.data(), bytes.size());
+}
+
+}  // namespace platform

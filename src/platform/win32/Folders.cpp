@@ -1,0 +1,80 @@
+#include "platform/Folders.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "platform/FolderOverride.h"
+#include "platform/win32/WideCast.h"
+
+namespace platform {
+
+namespace {
+
+using GetSpecialFolderPathFunction = decltype(&::SHGetSpecialFolderPathW);
+
+bool lookedUp = false;
+GetSpecialFolderPathFunction getSpecialFolderPath = nullptr;
+bool functionEnabled = true;   // test seam: false forces the registry fallback
+
+constexpr int kLocalAppDataFolder = 0x1C;   // CSIDL_LOCAL_APPDATA
+
+bool FolderFromRegistry(wchar_t* out) {
+    out[0] = 0;
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", 0,
+                      KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    wchar_t value[limits::kPathChars];
+    DWORD type = 0;
+    DWORD bytes = sizeof value;
+    LONG rc = RegQueryValueExW(key, L"Local AppData", nullptr, &type, reinterpret_cast<BYTE*>(value), &bytes);
+    RegCloseKey(key);
+    if (rc != ERROR_SUCCESS || bytes < 2 || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
+    DWORD chars = bytes / 2;
+    if (chars > DWORD(limits::kPathChars - 1)) chars = limits::kPathChars - 1;
+    value[chars] = 0;
+    if (type == REG_EXPAND_SZ) {
+        DWORD n = ExpandEnvironmentStringsW(value, out, limits::kPathChars);
+        if (n == 0 || n > DWORD(limits::kPathChars)) {
+            out[0] = 0;
+            return false;
+        }
+    } else {
+        lstrcpynW(out, value, limits::kPathChars);
+    }
+    return out[0] != 0;
+}
+
+}  // namespace
+
+void LoadShellFolderFunction() {
+    if (lookedUp) return;
+    lookedUp = true;
+    // From the system folder only, never from the program's folder or the current one.
+    wchar_t path[MAX_PATH];
+    UINT n = GetSystemDirectoryW(path, MAX_PATH);
+    if (n == 0 || n + 13 >= MAX_PATH) return;
+    lstrcatW(path, L"\\shell32.dll");
+    HMODULE shell = LoadLibraryW(path);   // stays loaded for the life of the process
+    if (!shell) return;
+    getSpecialFolderPath =
+        reinterpret_cast<GetSpecialFolderPathFunction>(reinterpret_cast<void*>(GetProcAddress(shell, "SHGetSpecialFolderPathW")));
+}
+
+void SetShellFolderFunctionEnabledForTest(bool enabled) { functionEnabled = enabled; }
+
+bool LocalAppDataFolder(char16_t* out) {
+    out[0] = 0;
+    if (TestLocalAppDataFolder(out)) return out[0] != 0;
+    LoadShellFolderFunction();
+    if (getSpecialFolderPath && functionEnabled) {
+        if (!getSpecialFolderPath(nullptr, W(out), kLocalAppDataFolder, FALSE)) out[0] = 0;
+        return out[0] != 0;
+    }
+    return FolderFromRegistry(W(out));
+}
+
+const char16_t* DefaultCacheRelativePath() { return u"Apple Computer\\Safari\\Cache.db"; }
+char16_t PathSeparator() { return u'\\'; }
+
+}  // namespace platform

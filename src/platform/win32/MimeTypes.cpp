@@ -1,0 +1,29 @@
+#include "platform/MimeTypes.h"
+
+#include <windows.h>
+
+#include "platform/win32/WideCast.h"
+
+namespace platform {
+
+bool SystemExtensionForContentType(std::u16string_view contentType, std::u16string_view /*nameSoFar*/,
+                                   std::u16string& extension) {
+    extension.clear();
+    std::wstring keyPath = L"MIME\\Database\\Content Type\\" + WZ(contentType);
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+    wchar_t value[256];   // at most 255 characters and the terminator
+    DWORD type = 0;
+    DWORD bytes = sizeof value - sizeof value[0];
+    LONG rc = RegQueryValueExW(key, L"Extension", nullptr, &type, reinterpret_cast<BYTE*>(value), &bytes);
+    RegCloseKey(key);
+    if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
+    std::size_t n = bytes / sizeof value[0];
+    value[n] = 0;                     // the stored value need not be terminated
+    n = wcslen(value);
+    if (n == 0) return false;
+    extension.assign(U(value), n);
+    return true;
+}
+
+}  // namespace platform

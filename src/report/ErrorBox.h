@@ -1,0 +1,13 @@
+#pragma once
+// The error message of every report failure: "Error %d: %s" with the system's
+// error number and text, captioned "Error", with an exclamation icon. Shown
+// as a message box on Windows and written to standard error on POSIX.
+
+#include <string>
+
+#include "platform/WindowHandles.h"
+
+// `code` 0 means the system's last error of this thread. `owner` may be none.
+void ShowErrorBox(int code, platform::WindowHandle owner);
+// The message ShowErrorBox shows for `code`, at most 1023 characters.
+std::u16string FormatErrorMessage(int code);

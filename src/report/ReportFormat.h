@@ -1,0 +1,21 @@
+#pragma once
+// The save formats. The code is the save dialog's filter index, the command
+// line's format and what WriteItem dispatches on.
+
+#include <cstdint>
+
+enum class ReportFormat : std::int32_t {
+    TextFile = 1,
+    TabDelimited = 2,
+    Tabular = 3,
+    CommaDelimited = 4,
+    HtmlHorizontal = 5,
+    HtmlVertical = 6,
+    Xml = 7,
+};
+
+// The name's string id of each format ("Text File" ...), and its file dialog pattern.
+std::int32_t ReportFormatNameId(ReportFormat format);
+const char16_t* ReportFormatPattern(ReportFormat format);
+// UTF-16LE for every format but CommaDelimited, which is written in the ANSI code page.
+inline bool ReportFormatIsUnicode(ReportFormat format) { return format != ReportFormat::CommaDelimited; }

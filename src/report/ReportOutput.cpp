@@ -1,0 +1,46 @@
+#include "report/ReportOutput.h"
+
+void ReportOutput::Append(const void* bytes, std::size_t count) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    pending_.insert(pending_.end(), p, p + count);
+}
+
+bool ReportOutput::EndRecord() {
+    if (pending_.empty()) return true;
+    int error = 0;
+    bool written = Deliver(pending_.data(), pending_.size(), error);
+    pending_.clear();
+    if (!written) errorCode_ = error;
+    return written;
+}
+
+FileReportOutput::~FileReportOutput() { Close(); }
+
+bool FileReportOutput::Create(std::u16string_view path) {
+    if (file_.Create(path)) return true;
+    openError_ = file_.errorCode();
+    return false;
+}
+
+bool FileReportOutput::OpenStandardOutput() {
+    if (file_.OpenStandardOutput()) return true;
+    openError_ = file_.errorCode();
+    return false;
+}
+
+void FileReportOutput::Close() {
+    if (!file_.isOpen()) return;
+    EndRecord();
+    file_.Close();
+}
+
+bool FileReportOutput::Deliver(const unsigned char* bytes, std::size_t count, int& error) {
+    if (file_.Write(bytes, count)) return true;
+    error = file_.errorCode();
+    return false;
+}
+
+bool MemoryReportOutput::Deliver(const unsigned char* data, std::size_t count, int&) {
+    bytes.append(reinterpret_cast<const char*>(data), count);
+    return true;
+}

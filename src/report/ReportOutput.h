@@ -1,0 +1,72 @@
+#pragma once
+// Where a report goes. The writers hand it text fragments; the fragments of
+// one record are collected in memory and go to the destination in one write
+// when the record ends (EndRecord), so a report costs one system call per
+// record rather than one per fragment. A failed write is seen at the end of
+// the record it belongs to.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Files.h"
+
+class ReportOutput {
+public:
+    ReportOutput() = default;
+    virtual ~ReportOutput() = default;
+    ReportOutput(const ReportOutput&) = delete;
+    ReportOutput& operator=(const ReportOutput&) = delete;
+
+    // Adds bytes to the record being collected.
+    void Append(const void* bytes, std::size_t count);
+    // Writes the collected bytes to the destination in one write and starts
+    // a new record. False when that write failed (errorCode() tells why); the
+    // record's bytes are dropped either way. True when nothing was collected.
+    bool EndRecord();
+    // The system error code of the last failed write; 0 when none failed.
+    int errorCode() const { return errorCode_; }
+    std::size_t pendingSize() const { return pending_.size(); }
+
+protected:
+    // Hands `count` bytes to the destination; on failure returns false and
+    // sets `error` to the system's error code.
+    virtual bool Deliver(const unsigned char* bytes, std::size_t count, int& error) = 0;
+
+private:
+    std::vector<unsigned char> pending_;
+    int errorCode_ = 0;
+};
+
+// A report file, or the process's standard output.
+class FileReportOutput : public ReportOutput {
+public:
+    ~FileReportOutput() override;
+    // Creates the file for writing (an existing one is replaced). False when
+    // it cannot be created; errorCode() then holds the system's error code.
+    bool Create(std::u16string_view path);
+    // Takes the process's standard output; false when there is none.
+    bool OpenStandardOutput();
+    // The system error code of a failed Create or OpenStandardOutput.
+    int openErrorCode() const { return openError_; }
+    // Writes what is still collected (its failure is ignored) and closes the
+    // file; standard output is left open.
+    void Close();
+
+protected:
+    bool Deliver(const unsigned char* bytes, std::size_t count, int& error) override;
+
+private:
+    platform::OutputFile file_;
+    int openError_ = 0;
+};
+
+// A report collected in memory (tests; the clipboard text).
+class MemoryReportOutput : public ReportOutput {
+public:
+    std::string bytes;
+
+protected:
+    bool Deliver(const unsigned char* data, std::size_t count, int& error) override;
+};

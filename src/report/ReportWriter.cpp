@@ -1,0 +1,203 @@
+#include "report/ReportWriter.h"
+
+#include "platform/Text.h"
+#include "platform/WaitCursor.h"
+#include "report/ErrorBox.h"
+#include "report/HtmlReport.h"
+#include "report/XmlReport.h"
+
+namespace {
+
+// A formatted line or cell keeps at most this many characters (its buffer
+// holds 8192 with the terminator); so does one fragment after ANSI conversion, in bytes.
+constexpr std::size_t kLineChars = std::size_t(limits::kReportLineChars) - 1;
+constexpr std::size_t kAnsiFragmentBytes = std::size_t(limits::kReportLineChars) - 1;
+constexpr std::size_t kTextBlockTitleWidth = 18;
+const std::u16string kSeparator(50, u'=');
+
+// Cuts UTF-8 (the POSIX "ANSI" form) at `limit` bytes without splitting a character.
+void CutAnsi(std::string& bytes, std::size_t limit) {
+    std::size_t zero = bytes.find('\0');
+    if (zero != std::string::npos) bytes.resize(zero);
+    if (bytes.size() <= limit) return;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) --end;
+    bytes.resize(end);
+}
+
+}  // namespace
+
+void CutToReportLine(std::u16string& text) {
+    if (text.size() > kLineChars) text.resize(kLineChars);
+}
+
+bool WriteText(ItemList& list, ReportOutput& output, std::u16string_view text) {
+    if (list.writeUnicode) {
+        std::string bytes;
+        bytes.reserve(text.size() * 2);
+        for (char16_t c : text) {
+            bytes.push_back(char(c & 0xFF));
+            bytes.push_back(char(c >> 8));
+        }
+        output.Append(bytes.data(), bytes.size());
+    } else {
+        std::string bytes = platform::WideToAnsi(text);
+        CutAnsi(bytes, kAnsiFragmentBytes);
+        output.Append(bytes.data(), bytes.size());
+    }
+    return true;
+}
+
+std::u16string_view ReportValue(ItemList& list, const ListItem* item, std::int32_t position,
+                                std::int32_t bufferIndex) {
+    std::u16string_view value = list.ItemText(item, list.displayOrder[position], bufferIndex);
+    return value.substr(0, kLineChars);
+}
+
+const char16_t* ReportTitle(const ItemList& list, std::int32_t position) {
+    const char16_t* title = list.columns[list.displayOrder[position]].title;
+    return title ? title : u"";
+}
+
+// ---------------------------------------------------------------- record writers
+
+bool WriteTextBlock(ItemList& list, ReportOutput& output, const ListItem* item) {
+    WriteText(list, output, kSeparator + u"\r\n");
+    for (std::int32_t i = 0; i < list.visibleColumnCount; ++i) {
+        std::u16string line = ReportTitle(list, i);
+        if (line.size() < kTextBlockTitleWidth) line.append(kTextBlockTitleWidth - line.size(), u' ');
+        line += u": ";
+        line += ReportValue(list, item, i, 2);
+        line += u"\r\n";
+        CutToReportLine(line);
+        WriteText(list, output, line);
+    }
+    WriteText(list, output, kSeparator + u"\r\n\r\n");
+    return output.EndRecord();
+}
+
+bool WriteTabLine(ItemList& list, ReportOutput& output, const ListItem* item) {
+    for (std::int32_t i = 0; i < list.visibleColumnCount; ++i) {
+        WriteText(list, output, item ? ReportValue(list, item, i, 2) : std::u16string_view(ReportTitle(list, i)));
+        WriteText(list, output, u"\t");
+    }
+    WriteText(list, output, u"\r\n");
+    return output.EndRecord();
+}
+
+bool WriteTabularLine(ItemList& list, ReportOutput& output, const ListItem* item) {
+    for (std::int32_t i = 0; i < list.visibleColumnCount; ++i) {
+        // The value left-aligned in exactly `width` characters, then one space.
+        std::int32_t width = list.reportColumns[list.displayOrder[i]].width;
+        std::size_t w = width > 0 ? std::size_t(width) : 0;
+        std::u16string cell(ReportValue(list, item, i, 2).substr(0, w));
+        if (cell.size() < w) cell.append(w - cell.size(), u' ');
+        cell += u' ';
+        CutToReportLine(cell);
+        WriteText(list, output, cell);
+    }
+    WriteText(list, output, u"\r\n");
+    return output.EndRecord();
+}
+
+bool WriteCsvLine(ItemList& list, ReportOutput& output, const ListItem* item) {
+    for (std::int32_t i = 0; i < list.visibleColumnCount; ++i) {
+        std::u16string_view text = item ? ReportValue(list, item, i, 2) : std::u16string_view(ReportTitle(list, i));
+        if (text.find_first_of(u",\"") != std::u16string_view::npos) {
+            std::u16string quoted = u"\"";
+            for (char16_t c : text) {
+                quoted += c;
+                if (c == u'"') quoted += u'"';
+            }
+            quoted += u'"';
+            CutToReportLine(quoted);
+            WriteText(list, output, quoted);
+        } else {
+            WriteText(list, output, text);
+        }
+        if (i != list.visibleColumnCount - 1) WriteText(list, output, u",");
+    }
+    WriteText(list, output, u"\r\n");
+    return output.EndRecord();
+}
+
+bool ItemList::WriteItem(ReportOutput& output, const ListItem* item, ReportFormat format) {
+    if (!item) return false;
+    switch (format) {
+        case ReportFormat::TextFile: return WriteTextBlock(*this, output, item);
+        case ReportFormat::TabDelimited: return WriteTabLine(*this, output, item);
+        case ReportFormat::Tabular: return WriteTabularLine(*this, output, item);
+        case ReportFormat::CommaDelimited: return WriteCsvLine(*this, output, item);
+        case ReportFormat::HtmlHorizontal: return WriteHtmlRow(*this, output, item);
+        case ReportFormat::HtmlVertical: return WriteHtmlItemTable(*this, output, item);
+        case ReportFormat::Xml: return WriteXmlItem(*this, output, item);
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- the run
+
+void BeginReport(ItemList& list, ReportFormat format) {
+    list.writeUnicode = ReportFormatIsUnicode(format) ? 1 : 0;
+    list.BuildDisplayOrder();
+}
+
+void WriteReportStart(ItemList& list, ReportOutput& output, ReportFormat format) {
+    switch (format) {
+        case ReportFormat::HtmlHorizontal:
+        case ReportFormat::HtmlVertical: list.WriteHtmlHeader(output, format); break;
+        case ReportFormat::Xml: list.WriteXmlHeader(output); break;
+        case ReportFormat::TabDelimited: WriteTabLine(list, output, nullptr); break;
+        case ReportFormat::CommaDelimited: WriteCsvLine(list, output, nullptr); break;
+        default: break;
+    }
+    output.EndRecord();
+}
+
+void WriteReportEnd(ItemList& list, ReportOutput& output, ReportFormat format) {
+    switch (format) {
+        case ReportFormat::HtmlHorizontal:
+        case ReportFormat::HtmlVertical: list.WriteHtmlFooter(output, format); break;
+        case ReportFormat::Xml: list.WriteXmlFooter(output); break;
+        default: break;
+    }
+    output.EndRecord();
+}
+
+bool WriteBatchReportTo(ItemList& list, ReportOutput& output, ReportFormat format, bool byteOrderMark) {
+    BeginReport(list, format);
+    if (list.writeUnicode && byteOrderMark) {
+        static const unsigned char kByteOrderMark[2] = {0xFF, 0xFE};
+        output.Append(kByteOrderMark, 2);
+    }
+    void* previousCursor = platform::ShowWaitCursor();
+    WriteReportStart(list, output, format);   // also writes the byte-order mark; failures here are ignored
+
+    bool allWritten = true;
+    for (std::int32_t i = 0; i < list.itemCount; ++i) {
+        const ListItem* item = list.ItemAt(i);
+        if (!list.IncludeInExport(item)) continue;
+        if (!list.WriteItem(output, item, format)) {
+            ShowErrorBox(output.errorCode(), nullptr);
+            allWritten = false;
+            break;
+        }
+    }
+
+    WriteReportEnd(list, output, format);
+    platform::RestoreCursor(previousCursor);
+    return allWritten;
+}
+
+bool WriteBatchReport(ItemList& list, std::u16string_view path, ReportFormat format) {
+    BeginReport(list, format);
+    FileReportOutput output;
+    bool opened = path.empty() ? output.OpenStandardOutput() : output.Create(path);
+    if (!opened) {
+        ShowErrorBox(output.openErrorCode(), nullptr);
+        return false;
+    }
+    bool allWritten = WriteBatchReportTo(list, output, format, true);
+    output.Close();
+    return allWritten;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The report run and the plain-text formats: text blocks, tab-delimited,
+// tabular and comma-delimited. The HTML and XML layouts plug into the same
+// run (report/HtmlReport.h, report/XmlReport.h).
+//
+// A run writes the visible columns in display order (BuildDisplayOrder at its
+// start). Item values come from the item's GetText into the list's scratch
+// buffers; values and formatted lines are cut at 8191 characters.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "itemlist/ItemList.h"
+#include "report/ReportFormat.h"
+#include "report/ReportOutput.h"
+
+// Writes one text fragment in the list's encoding: UTF-16LE code units when
+// writeUnicode is set, else the ANSI code page (at most 8191 bytes). True
+// when the fragment was taken.
+bool WriteText(ItemList& list, ReportOutput& output, std::u16string_view text);
+
+// The whole batch run over the item array, in array order, to the file at
+// `path` (replaced when it exists) or, for an empty path, to standard output.
+// True when every record was written. Shows the error message ("Error %d: %s")
+// itself when the output cannot be opened or a record cannot be written.
+bool WriteBatchReport(ItemList& list, std::u16string_view path, ReportFormat format);
+
+// The run on an output that is already open: encoding, column order,
+// byte-order mark (when `byteOrderMark` and the format is UTF-16), the start
+// of the file, every exported item, the end of the file. Stops after the
+// first record whose write fails and shows the error message for it.
+bool WriteBatchReportTo(ItemList& list, ReportOutput& output, ReportFormat format, bool byteOrderMark);
+
+// The pieces of a run, for runs over other sequences of items (the rows of
+// the list control): set the encoding and column order, then the start of
+// the file (title lines, HTML head, XML declaration) and its end.
+void BeginReport(ItemList& list, ReportFormat format);
+void WriteReportStart(ItemList& list, ReportOutput& output, ReportFormat format);
+void WriteReportEnd(ItemList& list, ReportOutput& output, ReportFormat format);
+
+// The record writers; each ends the record and returns whether it was written.
+// WriteTabLine and WriteCsvLine with a null item write the title line.
+bool WriteTextBlock(ItemList& list, ReportOutput& output, const ListItem* item);
+bool WriteTabLine(ItemList& list, ReportOutput& output, const ListItem* item);
+bool WriteTabularLine(ItemList& list, ReportOutput& output, const ListItem* item);
+bool WriteCsvLine(ItemList& list, ReportOutput& output, const ListItem* item);
+
+// The value of the column at display position `position` for `item`, cut to
+// 8191 characters: a view of scratch buffer `bufferIndex`, or of the item's own text.
+std::u16string_view ReportValue(ItemList& list, const ListItem* item, std::int32_t position,
+                                std::int32_t bufferIndex);
+// The display title of the column at display position `position`.
+const char16_t* ReportTitle(const ItemList& list, std::int32_t position);
+// Cuts a formatted line or cell at 8191 characters, as the 8192-character buffers do.
+void CutToReportLine(std::u16string& text);

@@ -1,0 +1,24 @@
+#pragma once
+// AppOptions: the options the program keeps in its settings file, one record
+// per run, owned by the main window. Every field starts at its default, which
+// is also what a run without settings ("/nosaveload") uses. A plain record:
+// copied bytewise.
+
+#include <cstdint>
+
+#include "Limits.h"
+
+struct AppOptions {
+    std::int32_t showGridLines = 0;            // "ShowGridLines": grid lines in the list
+    std::int32_t showInfoTip = 1;              // "ShowInfoTip": info tips over truncated cells
+    std::int32_t showTimeInGmt = 0;            // "ShowTimeInGMT": time columns in GMT, not local time
+    std::int32_t saveFilterIndex = 0;          // "SaveFilterIndex": the save dialog's last format
+    // The copy dialog edits copyFilesFolder .. updateModifiedTime as one block.
+    char16_t copyFilesFolder[limits::kPathChars + 2] = {};   // "CopyFilesFolder"
+    std::int32_t newNameIfExist = 1;           // "NewNameIfExist": new name when the file exists
+    std::int32_t useWebSiteDirStructure = 0;   // "UseWebSiteDirStructure": rebuild the site's folders
+    std::int32_t updateModifiedTime = 0;       // "UpdateModifiedTime": file time from the server's time
+    // The advanced options dialog edits cacheDbFilename .. rememberFilename as one block.
+    char16_t cacheDbFilename[limits::kPathChars + 2] = {};   // "CacheDBFilename"
+    std::int32_t rememberFilename = 0;         // "RememberFilename": keep cacheDbFilename across runs
+};
