@@ -270,22 +270,18 @@ def toolbar_order(resource_h):
 
 
 def draw_sort_arrow(up):
-    """An outlined triangle, lit from the top left: shadow on the left edge,
-    highlight on the right edge; the base is highlight below (up) and shadow
-    above (down)."""
+    """An outlined triangle in the 3-D shadow grey, which stays visible on the
+    light header face (a white highlight edge would vanish on it)."""
     c = Canvas()
-    rows = []  # (y, left, right) from apex to base
-    for k in range(4):
-        rows.append((6 + k, 7 - k, 8 + k))
+    rows = [(5 + k, 7 - k, 7 + k) for k in range(5)]  # (y, left, right), apex first
     if not up:
         rows = [(15 - y, left, right) for (y, left, right) in rows]
     for i, (y, left, right) in enumerate(rows):
-        base = i == len(rows) - 1
-        if base:
-            c.hline(left, right, y, "w" if up else "d")
+        if i == len(rows) - 1:
+            c.hline(left, right, y, "d")
         else:
             c.put(left, y, "d")
-            c.put(right, y, "w")
+            c.put(right, y, "d")
     return c
 
 

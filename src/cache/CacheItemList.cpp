@@ -7,7 +7,6 @@
 #include "cache/CacheEntry.h"
 #include "cache/CacheFileName.h"
 #include "i18n/GetString.h"
-#include "i18n/LanguageFile.h"
 #include "i18n/StringIds.h"
 #include "platform/FileIcons.h"
 #include "platform/Text.h"
@@ -88,22 +87,12 @@ std::int32_t CacheItemList::GetItemImage(const ListItem* item) {
 
 const char16_t* CacheItemList::GetLoadingFormat() { return GetString(kStrLoadingFormat); }
 
-namespace {
-HtmlPageStyle LanguagePageStyle() {
-    const LanguageFile& language = GetLanguageFile();
-    HtmlPageStyle style;
-    style.charset = language.charset;
-    style.rightToLeft = language.rtl == 1;
-    return style;
-}
-}  // namespace
-
 void CacheItemList::WriteHtmlHeader(ReportOutput& output, ReportFormat format) {
-    WriteHtmlPageHeader(*this, output, format, LanguagePageStyle());
+    WriteHtmlPageHeader(*this, output, format, LanguageHtmlPageStyle());
 }
 
 void CacheItemList::WriteHtmlFooter(ReportOutput& output, ReportFormat format) {
-    WriteHtmlPageFooter(*this, output, format, LanguagePageStyle());
+    WriteHtmlPageFooter(*this, output, format, LanguageHtmlPageStyle());
 }
 
 void CacheItemList::LoadItems() {

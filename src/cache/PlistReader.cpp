@@ -140,8 +140,8 @@ void PlistReader::ReadObject(PlistObject& object, int nesting) {
         }
         object.count = std::uint16_t(n);
         if (object.kind == kPlistData) {
-            if (const unsigned char* p = take(n))
-                if (object.bytes.allocate(std::uint32_t(n))) std::memcpy(object.bytes.bytes, p, n);
+            const unsigned char* p = take(n);
+            if (p && n > 0 && object.bytes.allocate(std::uint32_t(n))) std::memcpy(object.bytes.bytes, p, n);
         } else if (object.kind == kPlistAsciiString) {
             const unsigned char* p = take(n);
             if (!p || n == 0) break;

@@ -11,7 +11,7 @@ namespace {
 
 std::u16string ReadGeneralText(const std::u16string& path, const char16_t* key, int capacity) {
     std::vector<char16_t> buffer(std::size_t(capacity), 0);
-    std::size_t n = platform::ReadProfileString(u"general", key, u"", buffer.data(), buffer.size(), path.c_str());
+    std::size_t n = platform::ProfileReadString(u"general", key, u"", buffer.data(), buffer.size(), path.c_str());
     return std::u16string(buffer.data(), n);
 }
 
@@ -28,7 +28,7 @@ void LanguageFile::Load(std::u16string_view candidate) {
     if (candidate.empty() || !platform::PathExists(candidate)) return;
     path.assign(candidate);
     section = u"general";
-    rtl = platform::ReadProfileInt(section.c_str(), u"rtl", 0, path.c_str()) == 1 ? 1 : 0;
+    rtl = platform::ProfileReadInt(section.c_str(), u"rtl", 0, path.c_str()) == 1 ? 1 : 0;
     charset = ReadGeneralText(path, u"charset", limits::kCharsetChars);
     translatorName = ReadGeneralText(path, u"TranslatorName", limits::kTranslatorNameChars);
     translatorUrl = ReadGeneralText(path, u"TranslatorURL", limits::kTranslatorUrlChars);
@@ -39,7 +39,7 @@ bool LanguageFile::ReadKey(std::u16string_view key, std::u16string& text) const 
     if (path.empty()) return false;
     std::vector<char16_t> buffer(limits::kStringWorkChars, 0);
     std::u16string keyText(key);
-    std::size_t n = platform::ReadProfileString(section.c_str(), keyText.c_str(), u"", buffer.data(), buffer.size(),
+    std::size_t n = platform::ProfileReadString(section.c_str(), keyText.c_str(), u"", buffer.data(), buffer.size(),
                                                 path.c_str());
     text.assign(buffer.data(), n);
     return n > 0;
@@ -49,7 +49,7 @@ bool LanguageFile::WriteKeyIfEmpty(std::u16string_view key, std::u16string_view 
     std::u16string existing;
     if (!always && ReadKey(key, existing)) return true;
     std::u16string keyText(key), valueText(value);
-    return platform::WriteProfileString(section.c_str(), keyText.c_str(), valueText.c_str(), path.c_str());
+    return platform::ProfileWriteString(section.c_str(), keyText.c_str(), valueText.c_str(), path.c_str());
 }
 
 StringCache& LanguageFile::Cache() {

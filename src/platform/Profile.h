@@ -20,20 +20,20 @@ namespace platform {
 // optional sign, then the digits up to the first other character ("12abc"
 // gives 12, "abc" gives 0). `defaultValue` when the file, the section or the
 // key is missing, or the value is empty.
-std::int32_t ReadProfileInt(const char16_t* section, const char16_t* key, std::int32_t defaultValue,
+std::int32_t ProfileReadInt(const char16_t* section, const char16_t* key, std::int32_t defaultValue,
                             const char16_t* fileName);
 
 // Copies the value of `key` into `buffer` (at most capacity - 1 characters
 // and a terminator) and returns the number of characters copied. A missing
 // key copies `defaultText` (null = empty text) the same way. capacity 0
 // copies nothing and returns 0.
-std::size_t ReadProfileString(const char16_t* section, const char16_t* key, const char16_t* defaultText,
+std::size_t ProfileReadString(const char16_t* section, const char16_t* key, const char16_t* defaultText,
                               char16_t* buffer, std::size_t capacity, const char16_t* fileName);
 
 // Writes `value` under `key`, replacing an existing value and creating the
 // section or the file as needed. A null `value` deletes the key; a null `key`
 // deletes the whole section. False when the file cannot be written.
-bool WriteProfileString(const char16_t* section, const char16_t* key, const char16_t* value,
+bool ProfileWriteString(const char16_t* section, const char16_t* key, const char16_t* value,
                         const char16_t* fileName);
 
 }  // namespace platform

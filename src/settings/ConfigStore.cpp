@@ -45,9 +45,9 @@ bool ConfigStore::ExchangeInt(const char16_t* key, std::int32_t& value, std::int
         char digits[16];
         auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
         text.assign(digits, end);
-        platform::WriteProfileString(section.c_str(), key, text.c_str(), fileName.c_str());
+        platform::ProfileWriteString(section.c_str(), key, text.c_str(), fileName.c_str());
     } else {
-        value = platform::ReadProfileInt(section.c_str(), key, defaultValue, fileName.c_str());
+        value = platform::ProfileReadInt(section.c_str(), key, defaultValue, fileName.c_str());
     }
     return true;
 }
@@ -56,11 +56,11 @@ bool ConfigStore::ExchangeBinary(const char16_t* key, void* bytes, std::int32_t 
     if (writing) {
         std::u16string text;
         EncodeHex(bytes, byteCount, text);
-        return platform::WriteProfileString(section.c_str(), key, text.c_str(), fileName.c_str());
+        return platform::ProfileWriteString(section.c_str(), key, text.c_str(), fileName.c_str());
     }
     std::vector<char16_t> text(limits::kHexTextChars + 1);
     std::size_t length =
-        platform::ReadProfileString(section.c_str(), key, u"", text.data(), text.size(), fileName.c_str());
+        platform::ProfileReadString(section.c_str(), key, u"", text.data(), text.size(), fileName.c_str());
     if (length == 0) return false;
     std::int32_t count = byteCount;
     DecodeHex(text.data(), count, bytes);
@@ -78,12 +78,12 @@ bool ConfigStore::ExchangeString(const char16_t* key, char16_t* text, const char
             quoted += u'"';
             quoted += value.substr(0, limits::kQuotedValueChars - 3);
             quoted += u'"';
-            platform::WriteProfileString(section.c_str(), key, quoted.c_str(), fileName.c_str());
+            platform::ProfileWriteString(section.c_str(), key, quoted.c_str(), fileName.c_str());
         } else {
-            platform::WriteProfileString(section.c_str(), key, text, fileName.c_str());
+            platform::ProfileWriteString(section.c_str(), key, text, fileName.c_str());
         }
     } else if (capacity > 0) {
-        platform::ReadProfileString(section.c_str(), key, defaultText, text, std::size_t(capacity),
+        platform::ProfileReadString(section.c_str(), key, defaultText, text, std::size_t(capacity),
                                     fileName.c_str());
     }
     return true;
@@ -104,7 +104,7 @@ bool ConfigStore::ExchangeShort(const char16_t* key, std::int16_t& value, std::i
 }
 
 bool ConfigStore::RemoveKey(const char16_t* key) {
-    if (key) platform::WriteProfileString(section.c_str(), key, nullptr, fileName.c_str());
+    if (key) platform::ProfileWriteString(section.c_str(), key, nullptr, fileName.c_str());
     return true;
 }
 

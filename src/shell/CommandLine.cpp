@@ -28,6 +28,11 @@ std::int32_t CommandLine::Parse(std::u16string_view text) {
     return Count();
 }
 
+std::int32_t CommandLine::Assign(std::vector<std::u16string> tokens) {
+    tokens_ = std::move(tokens);
+    return Count();
+}
+
 const char16_t* CommandLine::Arg(std::int32_t index) const {
     if (index < 0 || index >= Count()) return u"";
     return tokens_[std::size_t(index)].c_str();

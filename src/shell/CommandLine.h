@@ -13,6 +13,9 @@ class CommandLine {
 public:
     // Clears the list and fills it from `text`. Returns the number of tokens.
     std::int32_t Parse(std::u16string_view text);
+    // Takes tokens that were split already (the POSIX shell hands the program
+    // its arguments one by one). Returns the number of tokens.
+    std::int32_t Assign(std::vector<std::u16string> tokens);
     std::int32_t Count() const { return std::int32_t(tokens_.size()); }
     // Token `index`, or an empty text for an index outside the list (never null).
     const char16_t* Arg(std::int32_t index) const;

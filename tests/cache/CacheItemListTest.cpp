@@ -13,6 +13,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
+#include "report/ReportOutput.h"
 #include "settings/AppOptions.h"
 #include "support/TestFiles.h"
 
@@ -337,7 +338,8 @@ TEST_F(CacheItemListTest, LoadItemsScansTheConfiguredDatabase) {
         EXPECT_NE(page.server, logo.server);
         EXPECT_EQ(page.referer, logo.referer);
         EXPECT_NE(root.etag, logo.etag);
-        EXPECT_EQ(list.sharedTexts.count, 7);   // 2 types + charset type, Apache, apache, gzip, referrer, max-age
+        // text/html; charset=utf-8, Apache, max-age=60, image/gif, the referrer, gzip, text/html, apache
+        EXPECT_EQ(list.sharedTexts.count, 8);
         EXPECT_EQ(list.uniqueTexts.charGrowthStep, 32768);
         EXPECT_EQ(list.sharedTexts.offsetGrowthStep, 1024);
     }
@@ -349,6 +351,23 @@ TEST_F(CacheItemListTest, LoadItemsScansTheConfiguredDatabase) {
     EXPECT_EQ(list.itemCount, 0);
     EXPECT_EQ(list.uniqueTexts.count, 0);
     EXPECT_EQ(list.sharedTexts.count, 0);
+}
+
+// The cache list writes the page frame of the HTML reports (the base list writes none).
+TEST_F(CacheItemListTest, WritesTheHtmlPageFrame) {
+    list.writeUnicode = 0;   // ANSI/UTF-8 fragments: easy to read back
+    list.BuildDisplayOrder();
+    MemoryReportOutput output;
+    list.WriteHtmlHeader(output, ReportFormat::HtmlHorizontal);
+    output.EndRecord();
+    EXPECT_EQ(output.bytes.rfind("<!DOCTYPE HTML PUBLIC", 0), 0u) << output.bytes;
+    EXPECT_NE(output.bytes.find("<title>Safari Cache List</title>"), std::string::npos) << output.bytes;
+    EXPECT_NE(output.bytes.find("<th>Filename\r\n"), std::string::npos) << output.bytes;
+    EXPECT_NE(output.bytes.find("<th>Cache-Control\r\n"), std::string::npos) << output.bytes;
+    output.bytes.clear();
+    list.WriteHtmlFooter(output, ReportFormat::HtmlHorizontal);
+    output.EndRecord();
+    EXPECT_EQ(output.bytes, "</table>\r\n\r\n</body></html>");
 }
 
 // The real cache of the shared fixtures, scanned from a copy: every item

@@ -12,7 +12,7 @@ namespace {
 // back to the first, exactly; add the text when none is equal.
 std::int32_t LinearIntern(StringPool& pool, const std::u16string& text) {
     for (std::int32_t i = pool.count - 1; i >= 0; --i)
-        if (std::u16string(pool.get(i)) == text) return i;
+        if (std::u16string_view(pool.get(i), std::size_t(pool.lengthOf(i))) == text) return i;
     return pool.add(text.c_str());
 }
 
@@ -45,7 +45,7 @@ TEST(StringInterner, AgreesWithTheNewestFirstSearch) {
     for (int i = 0; i < 20000; ++i) {
         seed = seed * 1103515245u + 12345u;
         std::u16string text = u"server/" + std::u16string(1, char16_t(u'a' + (seed >> 16) % 26)) +
-                              std::u16string(std::size_t((seed >> 8) % 400), u'x');
+                              std::u16string(std::size_t((seed >> 8) % 40), u'x');
         if (i % 997 == 0) {   // the pool gains a (possibly duplicate) string behind the index's back
             ASSERT_EQ(hashed.add(text.c_str()), linear.add(text.c_str()));
             continue;

@@ -17,7 +17,9 @@
 
 #include "i18n/StringIds.h"
 #include "itemlist/ItemList.h"
+#include "report/HtmlReport.h"
 #include "report/ReportOutput.h"
+#include "report/ReportWriter.h"
 
 namespace testsupport {
 
@@ -99,8 +101,17 @@ public:
     FakeItemList() {
         FakeTexts().clear();
         InitColumns(kFakeColumnTable, kFakeColumnCount, nullptr, 0);
+        reportTitleId = kStrReportTitle;
     }
     std::int32_t GetItemSize() override { return std::int32_t(sizeof(FakeItem)); }
+    // The HTML page frame, as the program's list writes it, in `pageStyle`.
+    void WriteHtmlHeader(ReportOutput& output, ReportFormat format) override {
+        WriteHtmlPageHeader(*this, output, format, pageStyle);
+    }
+    void WriteHtmlFooter(ReportOutput& output, ReportFormat format) override {
+        WriteHtmlPageFooter(*this, output, format, pageStyle);
+    }
+    HtmlPageStyle pageStyle;
 
     // Adds a record; cells not given are empty (0 for the typed columns).
     FakeItem* Add(FakeCells cells) {
@@ -129,7 +140,7 @@ public:
         for (std::int32_t c : visible) columnState.entries[c] = {100, position++};
     }
 
-    // Column 0's text of every record, in array order.
+    // The texts of `column` of every record, in array order.
     std::vector<std::u16string> Column(std::int32_t column) {
         std::vector<std::u16string> out;
         for (std::int32_t i = 0; i < itemCount; ++i) out.push_back(ItemText(ItemAt(i), column, 0));
@@ -147,5 +158,12 @@ inline std::string Utf16Bytes(std::u16string_view text) {
     return bytes;
 }
 inline const std::string kUtf16Bom = "\xFF\xFE";
+
+// The whole output of a batch run over `list` in `format`, with the byte-order mark.
+inline std::string RunReport(ItemList& list, ReportFormat format) {
+    MemoryReportOutput output;
+    bool allWritten = WriteBatchReportTo(list, output, format, true);
+    return allWritten ? output.bytes : "<run failed>";
+}
 
 }  // namespace testsupport

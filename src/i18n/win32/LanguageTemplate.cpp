@@ -74,9 +74,7 @@ void WriteDialog(LanguageFile& language, int dialogId, bool& ok) {
     wchar_t caption[limits::kTranslationTextChars] = L"";
     if (GetWindowTextW(dialog, caption, limits::kTranslationTextChars) > 0)
         ok &= language.WriteKeyIfEmpty(u"caption", U(caption), false);
-    WriteState state{&language, true};
-    EnumChildWindows(dialog, WriteChild, reinterpret_cast<LPARAM>(&state));
-    ok &= state.ok;
+    ok &= WriteControlTexts(dialog);
     DestroyWindow(dialog);
 }
 
@@ -102,6 +100,12 @@ std::u16string Trimmed(const wchar_t* text) {
 }
 
 }  // namespace
+
+bool WriteControlTexts(HWND window) {
+    WriteState state{&GetLanguageFile(), true};
+    EnumChildWindows(window, WriteChild, reinterpret_cast<LPARAM>(&state));
+    return state.ok;
+}
 
 std::u16string ProgramFileVersion() {
     const std::u16string program = platform::ProgramPath();

@@ -9,6 +9,8 @@
 // general, the menus, the dialogs (but not the exception dialog, which is
 // never translated), strings, and the keys in walk order.
 
+#include <windows.h>
+
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,12 @@
 bool WriteLanguageTemplate();
 // The same into `path`.
 bool WriteLanguageTemplate(std::u16string_view path);
+
+// Writes the text of every child control of `window`, at any depth, into the
+// language file's current section under its control id (WriteKeyIfEmpty),
+// except controls without a positive id, without text, and date-and-time
+// pickers (whose text is a date, not a label). False when a write failed.
+bool WriteControlTexts(HWND window);
 
 // The program file's version text: "FileVersion" of its version resource for
 // the first language and code page it lists (or 0409/04E4), cut to 254

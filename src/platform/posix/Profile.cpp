@@ -37,7 +37,7 @@ void CreateParentFolders(const std::string& path) {
 
 }  // namespace
 
-std::int32_t ReadProfileInt(const char16_t* section, const char16_t* key, std::int32_t defaultValue,
+std::int32_t ProfileReadInt(const char16_t* section, const char16_t* key, std::int32_t defaultValue,
                             const char16_t* fileName) {
     IniText ini;
     std::u16string value;
@@ -52,7 +52,7 @@ std::int32_t ReadProfileInt(const char16_t* section, const char16_t* key, std::i
     return std::int32_t(negative ? 0u - n : n);
 }
 
-std::size_t ReadProfileString(const char16_t* section, const char16_t* key, const char16_t* defaultText,
+std::size_t ProfileReadString(const char16_t* section, const char16_t* key, const char16_t* defaultText,
                               char16_t* buffer, std::size_t capacity, const char16_t* fileName) {
     if (!buffer || capacity == 0) return 0;
     IniText ini;
@@ -65,7 +65,7 @@ std::size_t ReadProfileString(const char16_t* section, const char16_t* key, cons
     return n;
 }
 
-bool WriteProfileString(const char16_t* section, const char16_t* key, const char16_t* value,
+bool ProfileWriteString(const char16_t* section, const char16_t* key, const char16_t* value,
                         const char16_t* fileName) {
     if (!section || !fileName || !*fileName) return false;
     IniText ini;

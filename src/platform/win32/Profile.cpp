@@ -34,13 +34,13 @@ void StartUnicodeFile(const char16_t* fileName) {
 
 }  // namespace
 
-std::int32_t ReadProfileInt(const char16_t* section, const char16_t* key, std::int32_t defaultValue,
+std::int32_t ProfileReadInt(const char16_t* section, const char16_t* key, std::int32_t defaultValue,
                             const char16_t* fileName) {
     if (!section || !key) return defaultValue;
     return std::int32_t(GetPrivateProfileIntW(W(section), W(key), defaultValue, W(fileName)));
 }
 
-std::size_t ReadProfileString(const char16_t* section, const char16_t* key, const char16_t* defaultText,
+std::size_t ProfileReadString(const char16_t* section, const char16_t* key, const char16_t* defaultText,
                               char16_t* buffer, std::size_t capacity, const char16_t* fileName) {
     if (!buffer || capacity == 0) return 0;
     if (!section || !key) {   // the enumerating forms are not part of this interface
@@ -59,7 +59,7 @@ std::size_t ReadProfileString(const char16_t* section, const char16_t* key, cons
                                     W(fileName));
 }
 
-bool WriteProfileString(const char16_t* section, const char16_t* key, const char16_t* value,
+bool ProfileWriteString(const char16_t* section, const char16_t* key, const char16_t* value,
                         const char16_t* fileName) {
     if (!section || !fileName || !*fileName) return false;
     if (key && value) {

@@ -1,5 +1,6 @@
 #include "shell/win32/WindowUtilities.h"
 
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include "Limits.h"

@@ -111,7 +111,8 @@ const DialogSpec kDialogs[] = {
         Button(IDC_COLS_DEFAULT, L"Default", 159, 98, 50, 14),
         Label(IDC_COLS_WIDTH_LABEL, L"Width of selected column (in pixels):", 7, 168, 114, 8),
         Edit(IDC_COLS_WIDTH, 124, 166, 26, 13, ES_NUMBER),
-        {-1, L"Static", L"", 7, 186, 202, 2, 0, kStaticType, SS_ETCHEDHORZ},
+        // An etched line may be fitted to its edge by the control, so only its place is checked.
+        {-1, L"Static", L"", 7, 186, 202, 2, 0, kStaticType, SS_ETCHEDHORZ, true, false},
         DefaultButton(IDOK, L"OK", 102, 193, 50, 14),
         Button(IDCANCEL, L"Cancel", 159, 193, 50, 14),
     }},
@@ -131,10 +132,12 @@ std::wstring ClassOf(HWND window) {
     return buffer;
 }
 
+// The dialog manager converts place and size separately, so the right edge
+// is the converted left plus the converted width.
 RECT DialogUnits(HWND dialog, int x, int y, int width, int height) {
-    RECT r{x, y, x + width, y + height};
+    RECT r{x, y, width, height};
     MapDialogRect(dialog, &r);
-    return r;
+    return RECT{r.left, r.top, r.left + r.right, r.top + r.bottom};
 }
 
 class DialogTemplate : public testing::TestWithParam<DialogSpec> {
@@ -189,7 +192,9 @@ TEST_P(DialogTemplate, HoldsExactlyItsControlsInOrder) {
         SCOPED_TRACE(testing::Message() << spec.name << " control #" << i << " id " << c.id);
         EXPECT_EQ(GetDlgCtrlID(child), c.id);
         EXPECT_EQ(CompareStringOrdinal(ClassOf(child).c_str(), -1, c.windowClass, -1, TRUE), CSTR_EQUAL);
-        if (c.text) EXPECT_EQ(TextOf(child), c.text);
+        if (c.text) {
+            EXPECT_EQ(TextOf(child), c.text);
+        }
 
         const DWORD style = static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE));
         EXPECT_EQ(style & c.styleBits, c.styleBits) << std::hex << style;

@@ -84,18 +84,27 @@ TEST(ToolbarStrip, IsNineDistinctSixteenColourImagesOnTheBackground) {
     EXPECT_EQ(distinct.size(), size_t(TOOLBAR_IMAGE_COUNT));
 }
 
-// Loaded as the main window loads it, the background becomes the button face
-// colour, which the toolbar then draws as transparent.
-TEST(ToolbarStrip, BackgroundBecomesTheButtonFaceWhenLoadedForTheToolbar) {
-    HBITMAP strip = LoadBitmapResource(
+// Loaded as the main window loads it, exactly the background becomes the
+// button face colour, which the toolbar draws as transparent; every pixel of
+// the pictures keeps a colour of its own and stays visible.
+TEST(ToolbarStrip, OnlyTheBackgroundBecomesTheButtonFaceWhenLoadedForTheToolbar) {
+    HBITMAP raw = LoadBitmapResource(IDB_TOOLBAR, LR_CREATEDIBSECTION);
+    HBITMAP mapped = LoadBitmapResource(
         IDB_TOOLBAR, LR_LOADTRANSPARENT | LR_DEFAULTSIZE | LR_LOADMAP3DCOLORS | LR_CREATEDIBSECTION);
-    ASSERT_NE(strip, nullptr);
-    const Pixels px = Read(strip);
-    DeleteObject(strip);
-    ASSERT_EQ(px.width, 144);
+    ASSERT_NE(raw, nullptr);
+    ASSERT_NE(mapped, nullptr);
+    const Pixels before = Read(raw), after = Read(mapped);
+    DeleteObject(raw);
+    DeleteObject(mapped);
+    ASSERT_EQ(after.width, before.width);
+    ASSERT_EQ(after.height, before.height);
     const COLORREF face = GetSysColor(COLOR_3DFACE);
-    for (int image = 0; image < TOOLBAR_IMAGE_COUNT; ++image)
-        EXPECT_EQ(px.at(image * 16, 0), face) << "image " << image;
+    int mismatches = 0;
+    for (int y = 0; y < before.height; ++y)
+        for (int x = 0; x < before.width; ++x)
+            if ((before.at(x, y) == kBackground) != (after.at(x, y) == face) && ++mismatches <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << " of image " << x / 16;
+    EXPECT_EQ(mismatches, 0);
 }
 
 // Rows holding anything but background, with their pixel counts, top first.

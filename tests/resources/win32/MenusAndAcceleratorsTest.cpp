@@ -20,8 +20,8 @@ std::wstring Popup(const wchar_t* text) { return std::wstring(L"[") + text; }
 const std::wstring kSeparator = L"-";
 const std::wstring kEnd = L"]";
 
-// Lists the menu, failing the test for any item that is grayed, disabled or
-// checked in the resource: every state is set at run time.
+// Lists the menu, failing the test for any command or pop-up that is grayed,
+// disabled or checked in the resource: every state is set at run time.
 void Describe(HMENU menu, std::vector<std::wstring>& out) {
     const int count = GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) {
@@ -32,10 +32,12 @@ void Describe(HMENU menu, std::vector<std::wstring>& out) {
         info.dwTypeData = text;
         info.cch = 255;
         ASSERT_TRUE(GetMenuItemInfoW(menu, i, TRUE, &info));
-        EXPECT_EQ(info.fState & (MFS_GRAYED | MFS_CHECKED), 0u) << "item " << i << " id " << info.wID;
-        if (info.fType & MFT_SEPARATOR) {
+        if (info.fType & MFT_SEPARATOR) {  // separators are always drawn disabled
             out.push_back(kSeparator);
-        } else if (info.hSubMenu) {
+            continue;
+        }
+        EXPECT_EQ(info.fState & (MFS_GRAYED | MFS_CHECKED), 0u) << "item " << i << " id " << info.wID;
+        if (info.hSubMenu) {
             out.push_back(Popup(text));
             Describe(info.hSubMenu, out);
             out.push_back(kEnd);

@@ -62,7 +62,7 @@ TEST_F(VersionRecord, NamesTheProductAndItsVersionUnderItsTranslation) {
 
 std::string ManifestText() {
     HMODULE self = GetModuleHandleW(nullptr);
-    HRSRC found = FindResourceW(self, MAKEINTRESOURCEW(CREATEPROCESS_MANIFEST_RESOURCE_ID), RT_MANIFEST);
+    HRSRC found = FindResourceW(self, CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST);
     if (!found) return {};
     const char* bytes = static_cast<const char*>(LockResource(LoadResource(self, found)));
     return bytes ? std::string(bytes, SizeofResource(self, found)) : std::string();

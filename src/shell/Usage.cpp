@@ -1,0 +1,27 @@
+#include "shell/Usage.h"
+
+std::u16string_view UsageText() {
+    return u"drovemark - reads a web browser's HTTP disk cache (Cache.db) and exports its entries\n"
+           u"\n"
+           u"Usage: drovemark <save switch> <output file> [options]\n"
+           u"\n"
+           u"Save switches (the output file \"\" writes to standard output):\n"
+           u"  /stext      text blocks                 /stab       tab-delimited text\n"
+           u"  /stabular   tabular text                /scomma     comma-delimited text\n"
+           u"  /shtml      HTML, one row per entry     /sverhtml   HTML, one table per entry\n"
+           u"  /sxml       XML\n"
+           u"\n"
+           u"Options:\n"
+           u"  /loadfile <Cache.db>   the cache database to read (default: the remembered one, then\n"
+           u"                         ~/Library/Caches/com.apple.Safari/Cache.db when it exists)\n"
+           u"  /sort <column>         sort by a column: its position among the visible columns (0 is\n"
+           u"                         the first) or its title, \"~\" first for descending; repeatable\n"
+           u"  /nosort                keep the database's own order\n"
+           u"  /savelangfile          write a language file template for translators and stop\n"
+           u"\n"
+           u"Settings (column layout, sort, options) are read from\n"
+           u"$XDG_CONFIG_HOME/drovemark/drovemark.cfg (default ~/.config/drovemark/).\n"
+           u"\n"
+           u"Example: drovemark /stab report.txt /loadfile Cache.db /sort \"~Content Length\"\n"
+           u"The cache database is only ever read, never changed.\n";
+}

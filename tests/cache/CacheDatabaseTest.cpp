@@ -1,0 +1,387 @@
+// The scan of the cache database, body extraction and the default location.
+// Tests work on copies in scratch folders, never on the shared files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Limits.h"
+#include "cache/CacheDatabase.h"
+#include "cache/CacheEntry.h"
+#include "cache/PlistTestSupport.h"
+#include "platform/Folders.h"
+#include "platform/MessagePump.h"
+#include "support/TestFiles.h"
+
+namespace fs = std::filesystem;
+using testsupport::FixturePath;
+using testsupport::ScratchFolder;
+using testsupport::ToWide;
+
+namespace {
+
+constexpr std::int64_t Stamp(std::int64_t unixSeconds) { return (unixSeconds + 11644473600LL) * 10000000LL; }
+
+struct Seen {
+    std::int32_t entryId;
+    std::optional<std::u16string> url, server, contentType, contentLength, contentEncoding, referer, etag,
+        cacheControl;
+    std::int64_t serverTime, expiresTime, lastModifiedTime;
+};
+
+std::optional<std::u16string> Copy(const CacheEntry& e, std::int32_t index) {
+    const char16_t* t = e.text(index);
+    return t ? std::optional<std::u16string>(t) : std::nullopt;
+}
+
+class Collector : public CacheEntrySink {
+public:
+    void AddEntry(const CacheEntry& e) override {
+        entries.push_back(Seen{e.entryId, Copy(e, e.url), Copy(e, e.server), Copy(e, e.contentType),
+                               Copy(e, e.contentLength), Copy(e, e.contentEncoding), Copy(e, e.referer),
+                               Copy(e, e.etag), Copy(e, e.cacheControl), e.serverTime, e.expiresTime,
+                               e.lastModifiedTime});
+    }
+    std::vector<std::int32_t> Ids() const {
+        std::vector<std::int32_t> ids;
+        for (const auto& s : entries) ids.push_back(s.entryId);
+        return ids;
+    }
+    std::vector<Seen> entries;
+};
+
+// Removes the between-rows hook and the stop request when a test ends.
+struct HookGuard {
+    ~HookGuard() {
+        platform::SetBetweenRowsHook(nullptr, nullptr);
+        loadStopRequested = false;
+    }
+};
+
+// Every file of a folder with its size, modification time and content.
+struct FileState {
+    std::uintmax_t size;
+    fs::file_time_type modified;
+    std::string content;
+    bool operator==(const FileState& o) const { return size == o.size && modified == o.modified && content == o.content; }
+};
+std::map<std::string, FileState> Snapshot(const fs::path& folder) {
+    std::map<std::string, FileState> files;
+    for (const auto& item : fs::directory_iterator(folder))
+        files[item.path().filename().string()] =
+            FileState{item.file_size(), item.last_write_time(), testsupport::ReadFileBytes(item.path())};
+    return files;
+}
+
+// A writable copy of a file in `folder`.
+fs::path CopyInto(const fs::path& from, const fs::path& folder, const std::string& name) {
+    fs::path to = folder / name;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write);
+    return to;
+}
+
+std::u16string Url(int n) {
+    std::string s = "http://example.com/row/" + std::to_string(n);
+    return std::u16string(s.begin(), s.end());
+}
+
+}  // namespace
+
+TEST(ScanCacheDatabase, RowsBecomeEntriesAndBrokenRowsAreSkipped) {
+    ScratchFolder dir;
+    fs::path db = CopyInto(FixturePath("cache_rows.db"), dir.path(), "Cache.db");
+    Collector sink;
+    ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(db).c_str()));
+    // Rows 2 (NULL request), 4 (empty request) and 6 (NULL response) are skipped.
+    ASSERT_EQ(sink.Ids(), (std::vector<std::int32_t>{1, 3, 5}));
+
+    const Seen& first = sink.entries[0];
+    EXPECT_EQ(first.url, Url(1));   // the request's URL, not the response's
+    EXPECT_EQ(first.server, u"server-1");
+    EXPECT_EQ(first.contentType, u"text/plain");
+    EXPECT_EQ(first.contentLength, u"100");
+    EXPECT_EQ(first.serverTime, Stamp(784111777));
+    EXPECT_EQ(sink.entries[1].contentLength, u"300");
+
+    // Row 5's blobs decode to nothing: an entry with nothing set.
+    const Seen& empty = sink.entries[2];
+    EXPECT_FALSE(empty.url || empty.server || empty.contentType || empty.contentLength || empty.contentEncoding ||
+                 empty.referer || empty.etag || empty.cacheControl);
+    EXPECT_EQ(empty.serverTime, 0);
+    EXPECT_EQ(empty.expiresTime, 0);
+    EXPECT_EQ(empty.lastModifiedTime, 0);
+}
+
+TEST(ScanCacheDatabase, RealDatabaseAgreesWithPlistlib) {
+    fs::path shared = testsupport::SharedPath("fixtures/real/mackeeper_cache.db");
+    ASSERT_TRUE(fs::exists(shared)) << "the real cache database is missing: " << shared;
+    auto lines = plisttest::Lines(FixturePath("real_expect.txt"));
+    ASSERT_EQ(lines.size(), 198u) << "the fixture script could not read the real database";
+
+    ScratchFolder dir;
+    fs::path db = CopyInto(shared, dir.path(), "Cache.db");
+    Collector sink;
+    ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(db).c_str()));
+    ASSERT_EQ(sink.entries.size(), 198u);
+
+    std::map<std::int32_t, const Seen*> byId;
+    for (const auto& s : sink.entries) byId[s.entryId] = &s;
+    auto field = [](const std::string& hex) {
+        return hex == "-" ? std::nullopt : std::optional<std::u16string>(plisttest::FromHex(hex));
+    };
+    for (const auto& line : lines) {
+        auto parts = plisttest::Split(line, '\t');
+        ASSERT_EQ(parts.size(), 5u);
+        std::int32_t id = std::stoi(parts[0]);
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(byId.count(id));
+        const Seen& s = *byId[id];
+        EXPECT_EQ(s.url, field(parts[1]));
+        EXPECT_EQ(s.server, field(parts[2]));
+        EXPECT_EQ(s.contentType, field(parts[3]));
+        EXPECT_EQ(s.contentLength, field(parts[4]));
+    }
+}
+
+TEST(ScanCacheDatabase, UnusableDatabasesGiveNoEntries) {
+    ScratchFolder dir;
+    struct Case { const char* fixture; bool tableRead; } cases[] = {
+        {"cache_empty.db", true},     // the blob table without rows
+        {"cache_noblob.db", false},   // no blob table: the statement cannot be prepared
+        {"not_sqlite.db", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        fs::path db = CopyInto(FixturePath(c.fixture), dir.path(), c.fixture);
+        std::string before = testsupport::ReadFileBytes(db);
+        Collector sink;
+        EXPECT_EQ(ScanCacheDatabase(sink, ToWide(db).c_str()), c.tableRead);
+        EXPECT_TRUE(sink.entries.empty());
+        EXPECT_EQ(testsupport::ReadFileBytes(db), before);
+    }
+    Collector sink;
+    EXPECT_FALSE(ScanCacheDatabase(sink, u""));
+    EXPECT_FALSE(ScanCacheDatabase(sink, nullptr));
+    EXPECT_TRUE(sink.entries.empty());
+}
+
+TEST(ScanCacheDatabase, MissingDatabaseCreatesNothing) {
+    ScratchFolder dir;
+    Collector sink;
+    for (fs::path missing : {dir / "Cache.db", dir / "no folder" / "Cache.db"}) {
+        EXPECT_FALSE(ScanCacheDatabase(sink, ToWide(missing).c_str()));
+        EXPECT_FALSE(sink.OpenBodyDatabase(ToWide(missing).c_str()));
+        EXPECT_EQ(sink.bodyDatabase, nullptr);
+    }
+    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(ScanCacheDatabase, LeavesTheFolderOfAWalModeCopyAsItWas) {
+    // The real database is in WAL mode; with no "-wal" file beside it the
+    // scan and the body extraction must not create "-wal" or "-shm" files.
+    ScratchFolder dir;
+    ScratchFolder out;
+    std::string header = testsupport::ReadFileBytes(testsupport::SharedPath("fixtures/real/mackeeper_cache.db"))
+                             .substr(0, 20);
+    ASSERT_EQ(header.size(), 20u);
+    ASSERT_EQ(header[18], 2) << "expected a WAL-mode database";
+    fs::path db = CopyInto(testsupport::SharedPath("fixtures/real/mackeeper_cache.db"), dir.path(), "Cache.db");
+    CopyInto(FixturePath("cache_rows.db"), dir.path(), "rows.db");
+    auto before = Snapshot(dir.path());
+
+    Collector sink;
+    ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(db).c_str()));
+    ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(dir / "rows.db").c_str()));
+    ASSERT_TRUE(sink.OpenBodyDatabase(ToWide(db).c_str()));
+    ASSERT_FALSE(sink.entries.empty());
+    EXPECT_TRUE(sink.ExtractBody(sink.entries[0].entryId, ToWide(out / "body").c_str()));
+    sink.CloseBodyDatabase();
+
+    EXPECT_EQ(sink.entries.size(), 198u + 3u);
+    EXPECT_TRUE(Snapshot(dir.path()) == before);
+    EXPECT_EQ(Snapshot(dir.path()).size(), 2u);
+}
+
+TEST(ScanCacheDatabase, ReadsRowsThatAreOnlyInTheWal) {
+    ScratchFolder dir;
+    fs::path db = CopyInto(FixturePath("wal_live.db"), dir.path(), "Cache.db");
+    CopyInto(FixturePath("wal_live.db-wal"), dir.path(), "Cache.db-wal");
+    std::string mainBefore = testsupport::ReadFileBytes(db);
+    std::string walBefore = testsupport::ReadFileBytes(dir / "Cache.db-wal");
+    Collector sink;
+    ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(db).c_str()));
+    EXPECT_EQ(sink.Ids(), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(testsupport::ReadFileBytes(db), mainBefore);
+    EXPECT_EQ(testsupport::ReadFileBytes(dir / "Cache.db-wal"), walBefore);
+}
+
+TEST(ScanCacheDatabase, PathsWithCharactersThatUrisEscape) {
+    ScratchFolder dir;
+    fs::path folder = dir.path() / fs::path(u"a b%25#\u00e9 [x]&=");
+    fs::create_directory(folder);
+    fs::path db = CopyInto(FixturePath("cache_ten.db"), folder, "Cache.db");
+    Collector sink;
+    ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(db).c_str()));
+    EXPECT_EQ(sink.entries.size(), 10u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);   // nothing beside it
+}
+
+TEST(ScanCacheDatabase, DatabaseUris) {
+    if (platform::PathSeparator() == u'\\') {
+        EXPECT_EQ(CacheDatabaseUri(u"C:\\Users\\A B\\Cache.db", true), "file:///C:/Users/A%20B/Cache.db?immutable=1");
+        EXPECT_EQ(CacheDatabaseUri(u"\\\\server\\share\\c.db", false), "file:////server/share/c.db");
+    } else {
+        EXPECT_EQ(CacheDatabaseUri(u"/tmp/a b/%?#\u00e9\\.db", true),
+                  "file:///tmp/a%20b/%25%3F%23%C3%A9%5C.db?immutable=1");
+    }
+    EXPECT_EQ(CacheDatabaseUri(u"rel/Cache.db", false), "file:rel/Cache.db");
+}
+
+TEST(ScanCacheDatabase, StopRequestedAtRowFiveEndsBeforeItsDecoding) {
+    HookGuard guard;
+    struct Counter { int calls = 0; } counter;
+    platform::SetBetweenRowsHook(
+        [](void* context) {
+            auto* c = static_cast<Counter*>(context);
+            if (++c->calls == 5) loadStopRequested = true;
+        },
+        &counter);
+    ScratchFolder dir;
+    fs::path db = CopyInto(FixturePath("cache_ten.db"), dir.path(), "Cache.db");
+    Collector sink;
+    loadStopRequested = true;   // a stale request is cleared when the scan starts
+    ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(db).c_str()));
+    EXPECT_EQ(sink.Ids(), (std::vector<std::int32_t>{101, 102, 103, 104}));
+    EXPECT_EQ(counter.calls, 5);
+
+    platform::SetBetweenRowsHook(nullptr, nullptr);
+    Collector all;
+    ASSERT_TRUE(ScanCacheDatabase(all, ToWide(db).c_str()));
+    EXPECT_EQ(all.entries.size(), 10u);
+    EXPECT_EQ(counter.calls, 5);
+}
+
+TEST(CacheEntrySink, ExtractBody) {
+    ScratchFolder dir;
+    ScratchFolder out;
+    fs::path db = CopyInto(FixturePath("cache_rows.db"), dir.path(), "Cache.db");
+    CacheEntrySink sink;
+    EXPECT_FALSE(sink.ExtractBody(1, ToWide(out / "none").c_str()));   // no connection yet
+    ASSERT_TRUE(sink.OpenBodyDatabase(ToWide(db).c_str()));
+    ASSERT_NE(sink.bodyDatabase, nullptr);
+
+    testsupport::WriteFileBytes(out / "body1", std::string(5000, 'z'));   // replaced, not appended to
+    EXPECT_TRUE(sink.ExtractBody(1, ToWide(out / "body1").c_str()));
+    EXPECT_EQ(testsupport::ReadFileBytes(out / "body1"), testsupport::ReadFileBytes(FixturePath("cache_rows.body1")));
+    EXPECT_TRUE(sink.ExtractBody(-7, ToWide(out / "minus7").c_str()));
+    EXPECT_EQ(testsupport::ReadFileBytes(out / "minus7"), "minus seven");
+
+    for (int nullOrEmpty : {3, 5}) {
+        fs::path target = out / ("body" + std::to_string(nullOrEmpty));
+        EXPECT_TRUE(sink.ExtractBody(nullOrEmpty, ToWide(target).c_str()));
+        ASSERT_TRUE(fs::exists(target));
+        EXPECT_EQ(fs::file_size(target), 0u);
+    }
+
+    EXPECT_FALSE(sink.ExtractBody(99, ToWide(out / "body99").c_str()));   // no such row
+    EXPECT_FALSE(fs::exists(out / "body99"));
+    EXPECT_FALSE(sink.ExtractBody(1, ToWide(out / "no folder" / "x").c_str()));
+
+    // Reopening closes the earlier connection; closing forgets it.
+    ASSERT_TRUE(sink.OpenBodyDatabase(ToWide(db).c_str()));
+    sink.CloseBodyDatabase();
+    EXPECT_EQ(sink.bodyDatabase, nullptr);
+    EXPECT_FALSE(sink.ExtractBody(1, ToWide(out / "after-close").c_str()));
+    EXPECT_FALSE(fs::exists(out / "after-close"));
+}
+
+TEST(CacheEntrySink, BodyStatementEndsWithTheDecimalEntryNumber) {
+    auto endsWith = [](const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    EXPECT_EQ(BodyStatement(12), "SELECT receiver_data FROM cfurl_cache_receiver_data WHERE entry_ID = 12");
+    EXPECT_TRUE(endsWith(BodyStatement(-7), "= -7"));
+    EXPECT_TRUE(endsWith(BodyStatement(INT32_MIN), "= -2147483648"));
+}
+
+// ---------------------------------------------------------------- default location
+
+namespace {
+
+// Sets the local application-data folder for one test.
+struct FolderGuard {
+    explicit FolderGuard(const std::u16string& folder) { platform::SetLocalAppDataFolderForTest(folder.c_str()); }
+    ~FolderGuard() { platform::SetLocalAppDataFolderForTest(nullptr); }
+};
+
+// A folder text of exactly `length` characters naming `base`: `base`, or its
+// twin one character longer, followed by "/." segments.
+std::u16string FolderOfLength(const fs::path& base, std::size_t length) {
+    std::u16string text = base.u16string();
+    if ((length - text.size()) % 2) text += u"x";
+    while (text.size() < length) {
+        text += platform::PathSeparator();
+        text += u'.';
+    }
+    return text;
+}
+
+void MakeCacheFile(const fs::path& folder) {
+    fs::path file = folder / fs::path(std::u16string(platform::DefaultCacheRelativePath()));
+    fs::create_directories(file.parent_path());
+    testsupport::WriteFileBytes(file, "db");
+}
+
+std::u16string Default() {
+    char16_t out[limits::kPathChars];
+    out[0] = u'?';
+    DefaultCachePath(out);
+    return out;
+}
+
+}  // namespace
+
+TEST(DefaultCachePath, IsTheDatabaseBelowTheLocalApplicationDataFolder) {
+    ScratchFolder dir;
+    MakeCacheFile(dir.path());
+    std::u16string folder = dir.path().u16string();
+    std::u16string expected = folder + platform::PathSeparator() + platform::DefaultCacheRelativePath();
+    {
+        FolderGuard guard(folder);
+        EXPECT_EQ(Default(), expected);
+        char16_t got[limits::kPathChars];
+        EXPECT_TRUE(LocalAppDataFolder(got));
+        EXPECT_EQ(std::u16string(got), folder);
+    }
+    {
+        FolderGuard guard(folder + platform::PathSeparator());   // no second separator
+        EXPECT_EQ(Default(), expected);
+    }
+    ScratchFolder bare;
+    FolderGuard guard(bare.path().u16string());
+    EXPECT_EQ(Default(), u"");   // nothing there
+}
+
+TEST(DefaultCachePath, MustFitThePathBuffer) {
+    ScratchFolder dir;
+    MakeCacheFile(dir / "d");
+    MakeCacheFile(dir / "dx");
+    std::size_t relative = std::char_traits<char16_t>::length(platform::DefaultCacheRelativePath());
+    std::size_t longest = limits::kPathChars - relative - 2;   // folder + separator + relative = 259
+    ASSERT_LT(dir.path().u16string().size() + 2, longest);
+    {
+        FolderGuard guard(FolderOfLength(dir / "d", longest));
+        std::u16string path = Default();
+        EXPECT_EQ(path.size(), std::size_t(limits::kPathChars - 1));
+    }
+    {
+        FolderGuard guard(FolderOfLength(dir / "d", longest + 1));
+        EXPECT_EQ(Default(), u"");
+    }
+}

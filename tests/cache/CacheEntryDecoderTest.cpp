@@ -1,0 +1,163 @@
+// Sorting header pairs into a CacheEntry, and decoding HTTP dates.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cache/CacheEntryDecoder.h"
+#include "cache/PlistTestSupport.h"
+
+using namespace plisttest;
+
+namespace {
+
+// Seconds since 1970 as a time stamp (100-ns units since 1601).
+constexpr std::int64_t Stamp(std::int64_t unixSeconds) { return (unixSeconds + 11644473600LL) * 10000000LL; }
+constexpr std::int64_t kUnchanged = 4242;
+
+std::u16string Text(const CacheEntry& e, std::int32_t index) {
+    const char16_t* t = e.text(index);
+    return t ? std::u16string(t) : u"<absent>";
+}
+
+// A blob holding one dictionary of the given pairs; `numberKey` gets an integer value.
+std::string HeaderBlob(const std::vector<std::pair<std::string, std::string>>& pairs, const std::string& numberKey = "") {
+    BlobBuilder b;
+    std::vector<std::uint64_t> keys, values;
+    std::size_t n = pairs.size() + (numberKey.empty() ? 0 : 1);
+    b.Add("");   // the dictionary, filled in below
+    for (std::size_t i = 0; i < n; ++i) keys.push_back(1 + 2 * i), values.push_back(2 + 2 * i);
+    for (const auto& p : pairs) {
+        b.Add(BlobBuilder::Ascii(p.first));
+        b.Add(BlobBuilder::Ascii(p.second));
+    }
+    if (!numberKey.empty()) {
+        b.Add(BlobBuilder::Ascii(numberKey));
+        b.Add(BlobBuilder::Integer(42));
+    }
+    std::string dict = b.Dict(keys, values);
+    b.body.insert(0, dict);
+    for (std::size_t i = 1; i < b.offsets.size(); ++i) b.offsets[i] += dict.size();
+    return b.Build();
+}
+
+}  // namespace
+
+TEST(CacheEntryDecoder, FreshEntryHasNothing) {
+    CacheEntryDecoder d;
+    const CacheEntry& e = d.entry;
+    for (std::int32_t index : {e.url, e.server, e.contentType, e.contentLength, e.contentEncoding, e.referer, e.etag,
+                               e.cacheControl, e.entryId})
+        EXPECT_EQ(index, -1);
+    EXPECT_EQ(e.serverTime, 0);
+    EXPECT_EQ(e.expiresTime, 0);
+    EXPECT_EQ(e.lastModifiedTime, 0);
+    EXPECT_EQ(e.strings.count, 0);
+}
+
+TEST(CacheEntryDecoder, EveryHeaderReachesItsOwnField) {
+    CacheEntryDecoder d;
+    const char16_t* headers[][2] = {
+        {u"_CFURLString", u"http://u/"}, {u"Server", u"srv"}, {u"Content-Type", u"text/html"},
+        {u"Content-Length", u"12"}, {u"Content-Encoding", u"gzip"}, {u"Referer", u"http://r/"},
+        {u"Etag", u"\"e\""}, {u"Cache-Control", u"no-cache"},
+        {u"Date", u"Sun, 06 Nov 1994 08:49:37 GMT"}, {u"Expires", u"Mon, 10 Jun 2013 14:30:40 GMT"},
+        {u"Last-Modified", u"Tue, 29 Feb 2000 12:00:00 GMT"},
+        {u"User-Agent", u"ignored"}, {u"Accept", u"ignored"}, {u"X-Url", u"ignored"},
+    };
+    for (auto& h : headers) d.ApplyHeader(h[0], h[1]);
+    const CacheEntry& e = d.entry;
+    EXPECT_EQ(Text(e, e.url), u"http://u/");
+    EXPECT_EQ(Text(e, e.server), u"srv");
+    EXPECT_EQ(Text(e, e.contentType), u"text/html");
+    EXPECT_EQ(Text(e, e.contentLength), u"12");
+    EXPECT_EQ(Text(e, e.contentEncoding), u"gzip");
+    EXPECT_EQ(Text(e, e.referer), u"http://r/");
+    EXPECT_EQ(Text(e, e.etag), u"\"e\"");
+    EXPECT_EQ(Text(e, e.cacheControl), u"no-cache");
+    EXPECT_EQ(e.serverTime, Stamp(784111777));
+    EXPECT_EQ(e.expiresTime, Stamp(1370874640));
+    EXPECT_EQ(e.lastModifiedTime, Stamp(951825600));
+    EXPECT_EQ(e.strings.count, 8);   // the ignored headers added nothing
+}
+
+TEST(CacheEntryDecoder, RepeatedAndOddlyCasedKeys) {
+    CacheEntryDecoder d;
+    d.ApplyHeader(u"_CFURLString", u"first");
+    d.ApplyHeader(u"_cfurlstring", u"second");
+    d.ApplyHeader(u"Server", u"old");
+    d.ApplyHeader(u"SERVER", u"new");
+    d.ApplyHeader(u"content-type", u"text/plain");
+    d.ApplyHeader(u"ETag", u"x");
+    d.ApplyHeader(u"Date", u"Sun, 06 Nov 1994 08:49:37 GMT");
+    d.ApplyHeader(u"date", u"not a date");
+    d.ApplyHeader(u"Content-Typ", u"near miss");
+    d.ApplyHeader(u"Content-Types", u"near miss");
+    const CacheEntry& e = d.entry;
+    EXPECT_EQ(Text(e, e.url), u"first");
+    EXPECT_EQ(Text(e, e.server), u"new");
+    EXPECT_EQ(Text(e, e.contentType), u"text/plain");
+    EXPECT_EQ(Text(e, e.etag), u"x");
+    EXPECT_EQ(e.serverTime, Stamp(784111777));
+}
+
+TEST(CacheEntryDecoder, RequestThenResponse) {
+    // The request's URL stays; the response's header values win.
+    CacheEntryDecoder d;
+    std::string request = HeaderBlob({{"_CFURLString", "http://request/"}, {"Server", "request-server"},
+                                      {"Referer", "http://ref/"}});
+    std::string response = HeaderBlob({{"_CFURLString", "http://response/"}, {"Server", "response-server"}},
+                                      "Content-Length");
+    ASSERT_TRUE(d.LoadBytes(request.data(), std::uint32_t(request.size())));
+    ASSERT_TRUE(d.LoadBytes(response.data(), std::uint32_t(response.size())));
+    const CacheEntry& e = d.entry;
+    EXPECT_EQ(Text(e, e.url), u"http://request/");
+    EXPECT_EQ(Text(e, e.server), u"response-server");
+    EXPECT_EQ(Text(e, e.referer), u"http://ref/");
+    EXPECT_EQ(Text(e, e.contentLength), u"");   // a number arrives as the empty text, not as absent
+}
+
+TEST(CacheEntryDecoder, ParseHeaderDate) {
+    struct Case { const char16_t* text; std::int64_t expected; } cases[] = {
+        {u"Sun, 06 Nov 1994 08:49:37 GMT", Stamp(784111777)},
+        {u"sun, 06 NOV 1994 08:49:37 gmt", Stamp(784111777)},
+        {u"06   Nov  1994   08:49:37", Stamp(784111777)},        // runs of spaces
+        {u"01 06 Nov 1994 08:49:37", Stamp(784111777)},           // a later day overrides
+        {u"06 Nov 1994 08::49:37", Stamp(784111777)},             // empty parts give nothing
+        {u"06 Nov 1994 08:49:37:99", Stamp(784111777)},           // further parts ignored
+        {u"Sun, 06 Nov 1994 8:49 GMT", Stamp(784080000)},         // "8:49" is a year candidate
+        {u"Sun, 06 Nov 1994 GMT", Stamp(784080000)},
+        {u"Tue, 29 Feb 2000 12:00:00 GMT", Stamp(951825600)},
+        {u"Fri, 31 Dec 2200 23:59:59 GMT", Stamp(7289654399)},
+        {u"Sunday, 06-Nov-94 08:49:37 GMT", kUnchanged},          // no 2-character day, no year
+        {u"Sun Nov 6 08:49:37 1994", kUnchanged},
+        {u"Sat, 31 Feb 2009 10:00:00 GMT", kUnchanged},
+        {u"Thu, 29 Feb 1900 10:00:00 GMT", kUnchanged},           // 1900 is no leap year
+        {u"Thu, 01 Jan 1899 00:00:00 GMT", kUnchanged},
+        {u"Wed, 01 Jan 2201 00:00:00 GMT", kUnchanged},
+        {u"06 Nov 1994 24:00:00", kUnchanged},
+        {u"06 Nov 1994 23:60:00", kUnchanged},
+        {u"06 Nov 1994 23:00:60", kUnchanged},
+        {u"06 Nov 1994 -1:00:00", kUnchanged},
+        {u"Nov 1994 08:49:37", kUnchanged},
+        {u"", kUnchanged},
+    };
+    for (const auto& c : cases) {
+        std::int64_t time = kUnchanged;
+        bool decoded = CacheEntryDecoder::ParseHeaderDate(c.text, time);
+        EXPECT_EQ(time, c.expected) << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+        EXPECT_EQ(decoded, c.expected != kUnchanged);
+    }
+}
+
+TEST(CacheEntryDecoder, DateWordsAreCutTo254Characters) {
+    // Cut to 254 characters the word loses its colons and gives no time at all.
+    std::u16string word = std::u16string(253, u'0') + u"1:2:3";
+    std::u16string text = u"06 Nov 1994 " + word;
+    std::int64_t time = 0;
+    ASSERT_TRUE(CacheEntryDecoder::ParseHeaderDate(text.c_str(), time));
+    EXPECT_EQ(time, Stamp(784080000));
+    std::u16string shorter = u"06 Nov 1994 " + std::u16string(240, u'0') + u"1:2:3";
+    ASSERT_TRUE(CacheEntryDecoder::ParseHeaderDate(shorter.c_str(), time));
+    EXPECT_EQ(time, Stamp(784080000 + 3600 + 120 + 3));
+}

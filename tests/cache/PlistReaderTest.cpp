@@ -1,0 +1,417 @@
+// The property-list reader against blobs written by plistlib (an encoder
+// nobody here wrote), against hand-encoded widths, and against a corpus of
+// broken blobs that must never make it read outside the blob.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Limits.h"
+#include "cache/PlistReader.h"
+#include "cache/PlistTestSupport.h"
+#include "support/TestFiles.h"
+
+using namespace plisttest;
+using testsupport::FixturePath;
+
+namespace {
+
+std::string FixtureBlob(const std::string& name) {
+    return testsupport::ReadFileBytes(FixturePath("plist/" + name + ".bin"));
+}
+
+// A dictionary {"a": "x", "b": "y"}: objects 0 dict, 1 "a", 2 "b", 3 "x", 4 "y".
+BlobBuilder SmallDictionary() {
+    BlobBuilder b;
+    b.Add(b.Dict({1, 2}, {3, 4}));
+    b.Add(BlobBuilder::Ascii("a"));
+    b.Add(BlobBuilder::Ascii("b"));
+    b.Add(BlobBuilder::Ascii("x"));
+    b.Add(BlobBuilder::Ascii("y"));
+    return b;
+}
+
+// Exposes the bounded primitives for the boundary tests.
+class Probe : public PlistReader {
+public:
+    using PlistReader::ResolveOffset;
+    using PlistReader::take;
+    void Use(const std::string& bytes) {
+        data.allocate(std::uint32_t(bytes.size()));
+        std::memcpy(data.bytes, bytes.data(), bytes.size());
+        length = std::uint32_t(bytes.size());
+    }
+};
+
+}  // namespace
+
+TEST(PlistReader, AgreesWithPlistlibOnEveryFixture) {
+    auto names = Lines(FixturePath("plist/cases.txt"));
+    ASSERT_GE(names.size(), 8u) << "fixture list missing";
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        std::string blob = FixtureBlob(name);
+        auto expected = ReadPairs(FixturePath("plist/" + name + ".pairs"));
+        ASSERT_FALSE(blob.empty());
+        ASSERT_FALSE(expected.empty());
+        Recorder r;
+        ASSERT_TRUE(Walk(r, blob));
+        ASSERT_EQ(r.pairs.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(r.pairs[i].first, expected[i].first) << "pair " << i;
+            EXPECT_EQ(r.pairs[i].second, expected[i].second) << "pair " << i;
+        }
+        EXPECT_EQ(r.checksFired, 0u);
+        EXPECT_EQ(r.Count("D"), 1u);
+        EXPECT_EQ(r.Count("B"), r.Count("E"));
+    }
+}
+
+TEST(PlistReader, EveryOffsetAndReferenceWidthDecodesTheSamePairs) {
+    auto names = Lines(FixturePath("plist/widths.txt"));
+    auto expected = ReadPairs(FixturePath("plist/widths.pairs"));
+    ASSERT_EQ(names.size(), 64u);
+    ASSERT_EQ(expected.size(), 8u);
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        Recorder r;
+        ASSERT_TRUE(Walk(r, FixtureBlob(name)));
+        EXPECT_EQ(r.pairs, expected);
+        EXPECT_EQ(r.checksFired, 0u);
+    }
+}
+
+TEST(PlistReader, HooksComeInWalkOrder) {
+    BlobBuilder b;
+    b.Add(b.Dict({1}, {2}));            // 0: {"k": [3 strings]}
+    b.Add(BlobBuilder::Ascii("k"));     // 1
+    b.Add(b.Array({3, 4, 5}));          // 2
+    b.Add(BlobBuilder::Ascii("one"));   // 3
+    b.Add(BlobBuilder::Unicode(u"two"));  // 4
+    b.Add(BlobBuilder::Ascii("three"));   // 5
+    b.Add(b.Dict({1}, {6 + 1}));        // 6: a second dictionary {"k": set}
+    b.Add(b.Array({3, 4}, 0xC));        // 7: a set is not expanded
+    Recorder r;
+    ASSERT_TRUE(Walk(r, b.Build()));
+    std::vector<std::string> expected = {"B", "K", "K", "K", "E", "O13", "O5", "O10", "O5", "O6", "O5",
+                                         "B", "K", "E", "O13", "O12", "D"};
+    EXPECT_EQ(r.events, expected);
+    std::vector<Pair> pairs = {{u"k", u"one"}, {u"k", u"two"}, {u"k", u"three"}, {u"k", u""}};
+    EXPECT_EQ(r.pairs, pairs);
+}
+
+TEST(PlistReader, LoadFileReadsLikeLoadBytes) {
+    testsupport::ScratchFolder dir;
+    std::string blob = FixtureBlob("nested");
+    testsupport::WriteFileBytes(dir / "blob.plist", blob);
+    testsupport::WriteFileBytes(dir / "empty.plist", "");
+    Recorder fromFile;
+    Recorder fromBytes;
+    ASSERT_TRUE(fromFile.LoadFile(testsupport::ToWide(dir / "blob.plist").c_str()));
+    ASSERT_TRUE(Walk(fromBytes, blob));
+    EXPECT_EQ(fromFile.events, fromBytes.events);
+    EXPECT_EQ(fromFile.pairs, fromBytes.pairs);
+
+    Recorder none;
+    EXPECT_FALSE(none.LoadFile(testsupport::ToWide(dir / "missing.plist").c_str()));
+    EXPECT_FALSE(none.LoadFile(testsupport::ToWide(dir / "empty.plist").c_str()));
+    EXPECT_TRUE(none.events.empty());
+}
+
+TEST(PlistReader, EmptyShortAndObjectlessBlobs) {
+    Recorder empty;
+    EXPECT_FALSE(empty.LoadBytes("", 0));
+    EXPECT_TRUE(empty.events.empty());
+
+    std::string valid = SmallDictionary().Build();
+    for (std::size_t cut = 1; cut <= 40; ++cut) {
+        std::string shortBlob(cut - 1, '\x01');
+        Recorder r;
+        EXPECT_FALSE(Walk(r, shortBlob)) << cut - 1;
+        EXPECT_TRUE(r.events.empty());
+    }
+
+    // A trailer that puts the offset table at offset 8 or before: only the document end.
+    for (std::uint32_t tableOffset : {0u, 1u, 8u}) {
+        std::string blob = valid;
+        std::string offset = BigEndian(tableOffset, 4);
+        blob.replace(blob.size() - 4, 4, offset);
+        Recorder r;
+        ASSERT_TRUE(Walk(r, blob));
+        EXPECT_EQ(r.events, std::vector<std::string>{"D"});
+        EXPECT_TRUE(r.checksFired & kCheckNoObjects);
+    }
+}
+
+TEST(PlistReader, TakeIsAvailableOnlyStrictlyBeforeTheLength) {
+    Probe p;
+    p.Use(std::string(100, 'a'));
+    struct Case { std::uint32_t position; std::uint64_t n; bool available; std::uint32_t after; } cases[] = {
+        {90, 9, true, 99},      // ends at length - 1
+        {90, 10, false, 100},   // ends at length
+        {90, 11, false, 101},   // ends at length + 1
+        {99, 0, true, 99},      // an empty take at the last byte
+        {100, 0, false, 100},
+        {0xFFFFFFF0u, 0x20, false, 0xFFFFFFFFu},        // no 32-bit wrap: saturates
+        {5, 0xFFFFFFFFFFFFull, false, 0xFFFFFFFFu},     // a huge count cannot wrap either
+    };
+    for (const auto& c : cases) {
+        p.position = c.position;
+        p.checksFired = 0;
+        const unsigned char* got = p.take(c.n);
+        EXPECT_EQ(got != nullptr, c.available) << c.position << "+" << c.n;
+        if (got) EXPECT_EQ(got, p.data.bytes + c.position);
+        EXPECT_EQ(bool(p.checksFired & kCheckShortTake), !c.available);
+        EXPECT_EQ(p.position, c.after);
+    }
+}
+
+TEST(PlistReader, OffsetTableEntriesMustEndBeforeTheLength) {
+    Probe p;
+    // Offset table of 2-byte entries at 90: entries 0..4 at 90, 92, 94, 96, 98.
+    std::string bytes(100, '\0');
+    for (int r = 0; r < 5; ++r) bytes[std::size_t(90 + 2 * r + 1)] = char(10 + r);
+    p.Use(bytes);
+    p.offsetTableOffset = 90;
+    p.offsetIntSize = 2;
+    EXPECT_EQ(p.ResolveOffset(0), 10u);
+    EXPECT_EQ(p.ResolveOffset(3), 13u);   // entry ends at 98 = length - 2
+    EXPECT_EQ(p.ResolveOffset(4), 0u);    // entry ends at 100 = length
+    EXPECT_EQ(p.ResolveOffset(5), 0u);
+    EXPECT_EQ(p.ResolveOffset(0xFFFFFFFFu), 0u);   // no 32-bit wrap back into the blob
+    p.offsetTableOffset = 0xFFFFFFF0u;
+    EXPECT_EQ(p.ResolveOffset(0x10), 0u);
+    EXPECT_TRUE(p.checksFired & kCheckRefOutside);
+}
+
+TEST(PlistReader, StringEdgeCases) {
+    BlobBuilder b;
+    b.Add(b.Dict({1, 2}, {3, 4}));
+    b.Add(BlobBuilder::Ascii("unicode"));
+    b.Add(BlobBuilder::Ascii("empty"));
+    b.Add(Bytes({0x62, 0x00, 0x41, 0x00, 0x42}));   // UTF-16 "AB"
+    b.Add(Bytes({0x50}));                           // ASCII of length 0
+    Recorder r;
+    ASSERT_TRUE(Walk(r, b.Build()));
+    std::vector<Pair> pairs = {{u"unicode", u"AB"}, {u"empty", u""}};
+    EXPECT_EQ(r.pairs, pairs);
+}
+
+// Fuzzer finding: a data object of length 0 copied from a null block
+// (undefined behaviour the sanitizer build reports).
+TEST(PlistReader, EmptyDataObject) {
+    BlobBuilder b;
+    b.Add(b.Dict({1}, {2}));
+    b.Add(BlobBuilder::Ascii("k"));
+    b.Add(Bytes({0x40}));
+    b.Add(BlobBuilder::Ascii("next"));
+    Recorder r;
+    ASSERT_TRUE(Walk(r, b.Build()));
+    EXPECT_EQ(r.pairs, (std::vector<Pair>{{u"k", u""}}));
+    ASSERT_EQ(r.objects.size(), 4u);
+    EXPECT_EQ(r.objects[2].kind, kPlistData);
+    EXPECT_EQ(r.objects[2].count, 0);
+    EXPECT_EQ(r.objects[3].text, u"next");
+}
+
+TEST(PlistReader, LongPayloadsStayEmptyAndTheWalkGoesOnInsideThem) {
+    for (std::uint64_t n : {65535ull, 65536ull}) {
+        SCOPED_TRACE(n);
+        // The payload starts with an ASCII string object "abc", then zero bytes.
+        std::string payload = "\x53" "abc" + std::string(std::size_t(n - 4), '\0');
+        for (int kind : {0x4, 0x5}) {
+            BlobBuilder b;
+            b.Add(BlobBuilder::Length(kind, n) + payload);
+            b.Add(BlobBuilder::Ascii("after"));
+            Recorder r;
+            ASSERT_TRUE(Walk(r, b.Build()));
+            ASSERT_GE(r.objects.size(), 2u);
+            EXPECT_EQ(r.objects[0].kind, kind);
+            if (n == 65535) {
+                EXPECT_EQ(r.objects[0].count, 65535);
+                ASSERT_EQ(r.objects.size(), 2u);        // the payload was consumed whole
+                EXPECT_EQ(r.objects[1].text, u"after");
+                EXPECT_FALSE(r.checksFired & kCheckLongPayload);
+            } else {
+                EXPECT_EQ(r.objects[0].count, 0);       // left empty
+                EXPECT_EQ(r.objects[1].text, u"abc");   // read from its first payload byte
+                EXPECT_EQ(r.objects.back().text, u"after");
+                EXPECT_TRUE(r.checksFired & kCheckLongPayload);
+            }
+        }
+    }
+}
+
+// The corpus of broken blobs: none may crash or read outside the blob (the
+// sanitizer builds run it too), and each must trip the check named.
+TEST(PlistReader, ReferenceWidthsZeroToNine) {
+    std::string valid = SmallDictionary().Build();
+    for (int width = 0; width <= 9; ++width) {
+        SCOPED_TRACE(width);
+        std::string blob = valid;
+        blob[blob.size() - 25] = char(width);
+        Recorder r;
+        ASSERT_TRUE(Walk(r, blob));
+        EXPECT_EQ(r.Count("D"), 1u);
+        if (width == 1) {
+            EXPECT_EQ(r.pairs.size(), 2u);
+        } else if (width == 0 || width == 9) {
+            EXPECT_TRUE(r.checksFired & kCheckRefWidth);
+            EXPECT_TRUE(r.pairs.empty());
+        }
+    }
+}
+
+TEST(PlistReader, OffsetWidthsZeroAndNineResolveNothing) {
+    std::string valid = SmallDictionary().Build();
+    for (int width : {0, 9, 255}) {
+        std::string blob = valid;
+        blob[blob.size() - 26] = char(width);
+        Recorder r;
+        ASSERT_TRUE(Walk(r, blob));
+        EXPECT_TRUE(r.pairs.empty()) << width;
+        EXPECT_TRUE(r.checksFired & kCheckOffsetWidth) << width;
+    }
+}
+
+TEST(PlistReader, TruncatedTrailersNeverReadOutside) {
+    std::string valid = SmallDictionary().Build();
+    for (std::size_t cut = 1; cut <= 32; ++cut) {
+        Recorder r;
+        std::string blob = valid.substr(0, valid.size() - cut);
+        bool walked = Walk(r, blob);
+        EXPECT_EQ(walked, blob.size() >= 40) << cut;
+        EXPECT_EQ(r.Count("D"), walked ? 1u : 0u) << cut;
+    }
+}
+
+TEST(PlistReader, ReferencesPastTheTableSkipOnlyTheirPair) {
+    BlobBuilder b;
+    b.Add(b.Dict({1, 200, 1}, {2, 2, 250}));
+    b.Add(BlobBuilder::Ascii("k"));
+    b.Add(BlobBuilder::Ascii("v"));
+    Recorder r;
+    ASSERT_TRUE(Walk(r, b.Build()));
+    EXPECT_EQ(r.pairs, (std::vector<Pair>{{u"k", u"v"}}));
+    EXPECT_TRUE(r.checksFired & kCheckRefOutside);
+
+    // An array value whose second element points past the table.
+    BlobBuilder a;
+    a.Add(a.Dict({1}, {2}));
+    a.Add(BlobBuilder::Ascii("k"));
+    a.Add(a.Array({3, 77, 3}));
+    a.Add(BlobBuilder::Ascii("e"));
+    Recorder ra;
+    ASSERT_TRUE(Walk(ra, a.Build()));
+    EXPECT_EQ(ra.pairs, (std::vector<Pair>{{u"k", u"e"}, {u"k", u"e"}}));
+}
+
+TEST(PlistReader, SelfReferencingDictionaryIsReportedOnce) {
+    BlobBuilder b;
+    b.Add(b.Dict({1, 1}, {0, 2}));   // {"k": itself, "k": [itself]}
+    b.Add(BlobBuilder::Ascii("k"));
+    b.Add(b.Array({0, 0}));
+    Recorder r;
+    ASSERT_TRUE(Walk(r, b.Build()));
+    EXPECT_EQ(r.pairs, (std::vector<Pair>{{u"k", u""}, {u"k", u""}, {u"k", u""}}));
+    EXPECT_EQ(r.Count("B"), 1u);
+}
+
+TEST(PlistReader, ExtendedLengthsAreBounded) {
+    // A chain of string markers each announcing an extended length.
+    {
+        BlobBuilder b;
+        b.Add(std::string(5000, '\x5F'));
+        Recorder r;
+        ASSERT_TRUE(Walk(r, b.Build()));
+        EXPECT_TRUE(r.checksFired & kCheckNesting);
+        EXPECT_EQ(r.Count("D"), 1u);
+    }
+    // The length given by an object without raw bytes (a string): length 0.
+    {
+        BlobBuilder b;
+        b.Add(Bytes({0x5F, 0x53}) + "xyz");
+        Recorder r;
+        ASSERT_TRUE(Walk(r, b.Build()));
+        ASSERT_FALSE(r.objects.empty());
+        EXPECT_EQ(r.objects[0].count, 0);
+        EXPECT_TRUE(r.checksFired & kCheckLengthObject);
+    }
+    // Lengths of 1, 2, 4 and 8 bytes; 8 bytes above 32 bits is too long.
+    struct Case { std::string length; std::uint16_t count; bool tooLong; } cases[] = {
+        {Bytes({0x10, 3}), 3, false},
+        {Bytes({0x11, 0, 3}), 3, false},
+        {Bytes({0x12, 0, 0, 0, 3}), 3, false},
+        {Bytes({0x13, 0, 0, 0, 0, 0, 0, 0, 3}), 3, false},
+        {Bytes({0x13, 0, 0, 1, 0, 0, 0, 0, 3}), 0, true},
+        {Bytes({0x14}) + std::string(16, '\0'), 0, false},   // 16 bytes: length 0
+    };
+    for (const auto& c : cases) {
+        BlobBuilder b;
+        b.Add("\x5F" + c.length + "abc");
+        Recorder r;
+        ASSERT_TRUE(Walk(r, b.Build()));
+        ASSERT_FALSE(r.objects.empty());
+        EXPECT_EQ(r.objects[0].count, c.count);
+        EXPECT_EQ(r.objects[0].text, c.count == 3 ? u"abc" : u"");
+        EXPECT_EQ(bool(r.checksFired & kCheckLongPayload), c.tooLong);
+    }
+}
+
+TEST(PlistReader, HugeCollectionLengthsEndTheWalk) {
+    BlobBuilder b;
+    b.Add(Bytes({0xDF, 0x12, 0x7F, 0xFF, 0xFF, 0xFF}));   // a dictionary of 2^31 - 1 pairs
+    b.Add(BlobBuilder::Ascii("never"));
+    Recorder r;
+    ASSERT_TRUE(Walk(r, b.Build()));
+    EXPECT_TRUE(r.checksFired & kCheckShortTake);
+    EXPECT_EQ(r.events, (std::vector<std::string>{"B", "E", "O13", "D"}));
+}
+
+TEST(PlistReader, CollectionsOf65536ElementsKeepEveryReference) {
+    BlobBuilder b(4, 2);
+    std::vector<std::uint64_t> keys(65536, 1), values(65536, 2);
+    b.Add(b.Dict(keys, values));
+    b.Add(BlobBuilder::Ascii("k"));
+    b.Add(BlobBuilder::Ascii("v"));
+    Recorder r;
+    ASSERT_TRUE(Walk(r, b.Build()));
+    EXPECT_EQ(r.pairs.size(), 65536u);
+    EXPECT_EQ(r.objects[0].count, 0);   // count holds 16 bits
+}
+
+TEST(PlistReader, WorkBudgetStopsQuadraticBlobs) {
+    // 6000 pairs whose values all name one array of 6000 elements: 3.6e7
+    // pair events if nothing stopped it, from a blob of about 36 KB.
+    const std::uint64_t n = 6000;
+    BlobBuilder b(4, 2);
+    std::vector<std::uint64_t> keys(n, 1), values(n, 2), elements(n, 3);
+    b.Add(b.Dict(keys, values));
+    b.Add(BlobBuilder::Ascii("k"));
+    b.Add(b.Array(elements));
+    b.Add(BlobBuilder::Ascii("element"));
+    std::string blob = b.Build();
+    Recorder r;
+    ASSERT_TRUE(Walk(r, blob));
+    EXPECT_TRUE(r.checksFired & kCheckWorkBudget);
+    std::uint64_t budget = std::uint64_t(blob.size()) * limits::kPlistWorkPerByte + limits::kPlistWorkAllowance;
+    EXPECT_GT(r.pairs.size(), n);            // the first pairs arrive
+    EXPECT_LT(r.pairs.size(), budget);       // each read costs at least one unit
+    EXPECT_EQ(r.pairs.front(), (Pair{u"k", u"element"}));
+    EXPECT_EQ(r.Count("E"), 1u);
+    EXPECT_EQ(r.Count("D"), 1u);
+}
+
+TEST(PlistReader, ABlobLoadReplacesTheEarlierOne) {
+    Recorder r;
+    ASSERT_TRUE(Walk(r, FixtureBlob("many_keys")));
+    std::string small = SmallDictionary().Build();
+    r.pairs.clear();
+    ASSERT_TRUE(Walk(r, small));
+    EXPECT_EQ(r.length, small.size());
+    EXPECT_EQ(r.data.size, small.size());
+    EXPECT_EQ(r.pairs, (std::vector<Pair>{{u"a", u"x"}, {u"b", u"y"}}));
+    r.ReleaseData();
+    EXPECT_EQ(r.data.bytes, nullptr);
+}

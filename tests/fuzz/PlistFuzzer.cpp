@@ -1,0 +1,67 @@
+// Feeds arbitrary bytes to the property-list reader as one blob, through the
+// decoder that sorts the pairs into a CacheEntry. Besides the sanitizers'
+// checks, the walk's own promises must hold: dictionary begin and end
+// balanced, one document end, every text terminated within its length.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "cache/CacheEntryDecoder.h"
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition) std::abort();
+}
+
+class CheckingDecoder : public CacheEntryDecoder {
+public:
+    void OnDictionaryBegin() override { ++open; }
+    void OnDictionaryEnd() override {
+        Require(open > 0);
+        --open;
+    }
+    void OnDocumentEnd() override { ++documentEnds; }
+    void OnKeyValue(const PlistObject& key, const PlistObject& value) override {
+        Require(open == 1);
+        Touch(key);
+        Touch(value);
+        CacheEntryDecoder::OnKeyValue(key, value);
+    }
+    void OnObject(const PlistObject& object) override {
+        Require(open == 0);
+        Touch(object);
+        Require(object.refs.count <= object.refs.capacity);
+    }
+
+    int open = 0;
+    int documentEnds = 0;
+
+private:
+    static void Touch(const PlistObject& object) {
+        const char16_t* text = object.c_str();
+        std::int32_t n = 0;
+        while (text[n]) ++n;   // must stop inside the buffer
+        Require(object.text.text == nullptr || n < object.text.capacity);
+        if (object.bytes.size) Require(object.bytes.bytes != nullptr);
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > UINT32_MAX) return 0;
+    CheckingDecoder decoder;
+    bool walked = decoder.LoadBytes(data, std::uint32_t(size));
+    Require(decoder.open == 0);
+    Require(decoder.documentEnds == (walked ? 1 : 0));
+    const CacheEntry& e = decoder.entry;
+    for (std::int32_t index : {e.url, e.server, e.contentType, e.contentLength, e.contentEncoding, e.referer, e.etag,
+                               e.cacheControl}) {
+        Require(index >= -1 && index < e.strings.count);
+        if (const char16_t* t = e.text(index))
+            while (*t) ++t;
+    }
+    return 0;
+}

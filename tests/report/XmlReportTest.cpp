@@ -1,0 +1,60 @@
+// The XML format, byte for byte, and element names.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "i18n/LanguageFile.h"
+#include "report/XmlReport.h"
+#include "support/FakeItemList.h"
+#include "support/TestFiles.h"
+
+using namespace testsupport;
+
+TEST(XmlReport, DocumentOfItems) {
+    FakeItemList list;
+    list.ShowColumns({2, 11, 0});
+    list.Add({{2, u"http://x/?a=1&b=\"2\"<>"}, {11, u"it's"}, {0, u""}});
+    list.Add({{2, u"two\nlines"}});
+    std::u16string expected = u"<?xml version=\"1.0\" ?>\r\n"
+                              u"<safari_cache_list>\r\n"
+                              u"<item>\r\n"
+                              u"<url>http://x/?a=1&amp;b=&quot;2&quot;&lt;&gt;</url>\r\n"
+                              u"<cache-control>it's</cache-control>\r\n"
+                              u"<filename></filename>\r\n"
+                              u"</item>\r\n"
+                              u"<item>\r\n"
+                              u"<url>two&#10;lines</url>\r\n"   // a line feed stays a line feed, as XML
+                              u"<cache-control></cache-control>\r\n"
+                              u"<filename></filename>\r\n"
+                              u"</item>\r\n"
+                              u"</safari_cache_list>\r\n";
+    EXPECT_EQ(RunReport(list, ReportFormat::Xml), kUtf16Bom + Utf16Bytes(expected));
+}
+
+TEST(XmlReport, EmptyListAndTranslatedTitlesKeepBuiltInNames) {
+    ScratchFolder folder;
+    WriteFileBytes(folder / "lang.ini", "[strings]\r\n8=Liste\r\n1010=Verweis\r\n");
+    GetLanguageFile().Load(ToWide(folder / "lang.ini"));
+    FakeItemList list;
+    list.ShowColumns({9});
+    std::string empty = RunReport(list, ReportFormat::Xml);
+    list.Add({{9, u"r"}});
+    std::string one = RunReport(list, ReportFormat::Xml);
+    std::string tab = RunReport(list, ReportFormat::TabDelimited);
+    GetLanguageFile().Load(ToWide(folder / "none.ini"));
+
+    EXPECT_EQ(empty, kUtf16Bom + Utf16Bytes(u"<?xml version=\"1.0\" ?>\r\n<safari_cache_list>\r\n</safari_cache_list>\r\n"));
+    EXPECT_EQ(one, kUtf16Bom + Utf16Bytes(u"<?xml version=\"1.0\" ?>\r\n<safari_cache_list>\r\n"
+                                          u"<item>\r\n<referrer>r</referrer>\r\n</item>\r\n</safari_cache_list>\r\n"));
+    EXPECT_EQ(tab, kUtf16Bom + Utf16Bytes(u"Verweis\t\r\nr\t\r\n"));   // the display title is translated
+}
+
+TEST(MakeXmlName, ReplacesSeparatorsAndLowersAsciiCapitals) {
+    EXPECT_EQ(MakeXmlName(u"Last Modified Time"), u"last_modified_time");
+    EXPECT_EQ(MakeXmlName(u"Cache-Control"), u"cache-control");
+    EXPECT_EQ(MakeXmlName(u"a\\b/c(d) E"), u"a_b_c_d__e");
+    EXPECT_EQ(MakeXmlName(u"\u00C4rger 1.X"), u"\u00C4rger_1.x");   // non-ASCII letters pass unchanged
+    EXPECT_EQ(MakeXmlName(u"9lives"), u"9lives");                     // no validity check
+    EXPECT_EQ(MakeXmlName(std::u16string(300, u'A')), std::u16string(255, u'a'));
+}
