@@ -48,9 +48,10 @@ public:
 // sink.AddEntry, dispatching waiting messages between rows and stopping
 // before the next row once loadStopRequested is set. Rows whose request or
 // response blob is NULL or empty are skipped. True when the table could be
-// read (also when stopped early); false when the database cannot be opened
-// or has no blob table.
-bool ScanCacheDatabase(CacheEntrySink& sink, const char16_t* path);
+// read to its end (or until stopped); false when the database cannot be
+// opened, has no blob table or fails while it is read. On false, `problem`
+// (when given) receives the reason in words.
+bool ScanCacheDatabase(CacheEntrySink& sink, const char16_t* path, std::u16string* problem = nullptr);
 
 // Opens the cache database read-only as described above. Null on failure
 // (a missing file, an empty path). Close with sqlite3_close.

@@ -101,7 +101,8 @@ void CacheItemList::LoadItems() {
     sharedIndex_.Clear();
     uniqueTexts.charGrowthStep = sharedTexts.charGrowthStep = limits::kItemPoolCharGrowthStep;
     uniqueTexts.offsetGrowthStep = sharedTexts.offsetGrowthStep = limits::kItemPoolOffsetGrowthStep;
-    ScanCacheDatabase(*this, options.cacheDbFilename);
+    scanProblem.clear();
+    if (ScanCacheDatabase(*this, options.cacheDbFilename, &scanProblem)) scanProblem.clear();
 }
 
 std::int32_t CacheItemList::GetItemSize() { return std::int32_t(sizeof(CacheItem)); }

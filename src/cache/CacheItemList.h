@@ -13,6 +13,7 @@
 // most recently made one that still exists): the program has one list.
 
 #include <cstdint>
+#include <string>
 
 #include "cache/CacheDatabase.h"
 #include "cache/CacheItem.h"
@@ -73,6 +74,8 @@ public:
     const AppOptions& options;
     StringPool uniqueTexts;
     StringPool sharedTexts;
+    // Why the last load could not read the database; empty when it could.
+    std::u16string scanProblem;
 
 private:
     // Interns `text` into sharedTexts; -1 for a null text.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "i18n/LanguageFile.h"
+#include "platform/Profile.h"
 #include "settings/ConfigStore.h"
 #include "support/FakeItemList.h"
 #include "support/TestFiles.h"
@@ -148,6 +149,12 @@ class ColumnSettingsTest : public testing::Test {
 protected:
     std::u16string File() { return ToWide(folder_ / "drovemark.cfg"); }
     void WriteSettings(const std::string& lines) { WriteFileBytes(folder_ / "drovemark.cfg", "[General]\r\n" + lines); }
+    // A value of the saved file, as the profile functions read it.
+    std::u16string SavedValue(const char16_t* key) {
+        char16_t buffer[512];
+        std::size_t n = platform::ProfileReadString(u"General", key, u"", buffer, 512, File().c_str());
+        return std::u16string(buffer, n);
+    }
     void Load(ItemList& list) {
         ConfigStore store(0, File().c_str(), u"General");
         list.ExchangeSettings(store);
@@ -166,14 +173,11 @@ TEST_F(ColumnSettingsTest, SavedLayoutIsWrittenAsHexAndReadBack) {
         ConfigStore store(1, File().c_str(), u"General");
         list.ExchangeSettings(store);
     }
-    std::string text = ReadFileBytes(folder_ / "drovemark.cfg");
-    std::size_t start = text.find("Columns=");
-    ASSERT_NE(start, std::string::npos) << text;
-    std::string value = text.substr(start + 8, text.find_first_of("\r\n", start) - start - 8);
+    std::u16string value = SavedValue(u"Columns");
     EXPECT_EQ(value.size(), 143u);
-    EXPECT_EQ(value.substr(0, 35), "78 00 00 00 78 00 01 00 FA 00 02 00");
-    EXPECT_EQ(value.substr(value.size() - 11), "00 00 0B 00");
-    EXPECT_NE(text.find("Sort=4099"), std::string::npos);
+    EXPECT_EQ(value.substr(0, 35), u"78 00 00 00 78 00 01 00 FA 00 02 00");
+    EXPECT_EQ(value.substr(value.size() - 11), u"00 00 0B 00");
+    EXPECT_EQ(SavedValue(u"Sort"), u"4099");
 
     FakeItemList loaded;
     Load(loaded);

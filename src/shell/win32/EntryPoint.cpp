@@ -1,3 +1,43 @@
 #include <windows.h>
+#include <commctrl.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return 0; }
+#include "platform/win32/WideCast.h"
+#include "shell/CommandLine.h"
+#include "shell/Startup.h"
+
+namespace {
+
+// Registers the common control classes through "InitCommonControlsEx" when
+// comctl32 has it, else through the old InitCommonControls. False only when
+// the new function exists and fails.
+bool InitCommonControlClasses() {
+    HMODULE comctl = LoadLibraryW(L"comctl32.dll");
+    if (!comctl) {
+        InitCommonControls();
+        return true;
+    }
+    auto initEx = reinterpret_cast<decltype(&::InitCommonControlsEx)>(
+        reinterpret_cast<void*>(GetProcAddress(comctl, "InitCommonControlsEx")));
+    if (!initEx) {
+        FreeLibrary(comctl);
+        InitCommonControls();
+        return true;
+    }
+    INITCOMMONCONTROLSEX controls = {8, 0xFF};
+    bool ok = initEx(&controls) != FALSE;
+    FreeLibrary(comctl);
+    return ok;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandText, int) {
+    if (!InitCommonControlClasses()) {
+        MessageBoxW(nullptr, L"Error: Cannot load the common control classes.", L"Error", MB_ICONWARNING);
+        return 1;
+    }
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    CommandLine commandLine;
+    commandLine.Parse(U(commandText ? commandText : L""));
+    return RunProgram(commandLine);
+}

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Profile.h"
 #include "settings/ConfigStore.h"
 #include "support/FakeItemList.h"
 #include "support/TestFiles.h"
@@ -131,8 +132,9 @@ TEST_F(ListControlTest, SettingsExchangeGoesThroughTheControl) {
         ConfigStore save(1, file.c_str(), u"General");
         list_.ExchangeSettings(save);
     }
-    std::string text = ReadFileBytes(folder_ / "drovemark.cfg");
-    EXPECT_NE(text.find("Columns=21 00 01 00 50 00 00 00 64 00 02 00"), std::string::npos) << text;
+    char16_t saved[512];
+    std::size_t n = platform::ProfileReadString(u"General", u"Columns", u"", saved, 512, file.c_str());
+    EXPECT_EQ(std::u16string(saved, n).substr(0, 35), u"21 00 01 00 50 00 00 00 64 00 02 00");
 
     // An all-zero layout is ignored in the window: the control keeps its own.
     std::string zeros;

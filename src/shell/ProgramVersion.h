@@ -1,0 +1,3 @@
+#pragma once
+// The program's version, as the version record of the Windows program gives it.
+inline constexpr char16_t kProgramVersion[] = u"1.0.0";

@@ -1,0 +1,5 @@
+#include "shell/Startup.h"
+
+// The main window arrives with the window layer's main frame; until then a
+// run without an export ends here.
+int RunWindowed(MainWindow&) { return 0; }
