@@ -15,6 +15,6 @@ cmake --build "$build" -j2 --target load_bench >/dev/null
 db=$build/bench_cache_$rows.db
 if [ ! -f "$db" ]; then
     echo "making $db ..."
-    python3 "$root/bench/make_bench_db.py" "$db" --rows "$rows"
+    python3 "$root/tests/fixtures/make_sample_cache.py" "$db" --rows "$rows"
 fi
 "$build/bench/load_bench" "$db" "$repeats"
