@@ -3,12 +3,16 @@
 // and measures the load's peak memory against the text its pools hold.
 //
 // Usage: load_bench DATABASE [REPEATS]
+// Times are the process's CPU time (user + system), best of REPEATS runs, so
+// that other work on the machine does not count; wall-clock times are shown
+// beside them.
 // Memory is the peak resident set during the first load minus the resident
 // set before it (Linux: /proc/self/clear_refs resets the peak; elsewhere the
 // getrusage maximum is used, which can only overstate the baseline).
 
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,7 +32,27 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+double CpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// CPU and wall-clock seconds of one call of `work`.
+struct Timing {
+    double cpu = 1e30;
+    double wall = 1e30;
+};
+template <typename Work>
+Timing Time(Work work) {
+    double cpu = CpuNow();
+    auto wall = Clock::now();
+    work();
+    return Timing{CpuNow() - cpu, std::chrono::duration<double>(Clock::now() - wall).count()};
+}
+void KeepBest(Timing& best, const Timing& t) {
+    if (t.cpu < best.cpu) best = t;
+}
 
 // A value from /proc/self/status in kB ("VmRSS", "VmHWM"); -1 when unknown.
 long StatusKb(const char* key) {
@@ -109,31 +133,36 @@ int main(int argc, char** argv) {
     list.Initialize(nullptr, 0);
     bool exactPeak = ResetPeak();
     long baseKb = exactPeak ? StatusKb("VmRSS") : MaxRssKb();
-    list.itemCount = 0;
-    auto firstStart = Clock::now();
-    list.LoadItems();
-    double firstLoad = Seconds(firstStart);
+    Timing firstLoad = Time([&] {
+        list.itemCount = 0;
+        list.LoadItems();
+    });
     long peakKb = exactPeak ? StatusKb("VmHWM") : MaxRssKb();
     long afterKb = StatusKb("VmRSS");
     double textBytes = 2.0 * (double(list.uniqueTexts.charUsed) + double(list.sharedTexts.charUsed));
     double itemBytes = double(list.itemCount) * double(sizeof(CacheItem));
 
-    double bestScan = 1e30, bestLoad = firstLoad;
+    Timing scan, decode, load = firstLoad;
     for (int r = 0; r < repeats; ++r) {
-        auto start = Clock::now();
-        PlainScan(path, rows, blobBytes);
-        bestScan = std::min(bestScan, Seconds(start));
-        start = Clock::now();
-        list.itemCount = 0;
-        list.LoadItems();
-        bestLoad = std::min(bestLoad, Seconds(start));
+        KeepBest(scan, Time([&] { PlainScan(path, rows, blobBytes); }));
+        KeepBest(decode, Time([&] {
+            CacheEntrySink discard;   // the scan and decoding alone, no items built
+            ScanCacheDatabase(discard, path.c_str());
+        }));
+        KeepBest(load, Time([&] {
+            list.itemCount = 0;
+            list.LoadItems();
+        }));
     }
 
     double peakBytes = double(peakKb - baseKb) * 1024.0;
     std::printf("rows:             %lld (items %d), blob bytes %.1f MB\n", rows, list.itemCount, blobBytes / 1e6);
-    std::printf("plain scan:       %.3f s (best of %d)\n", bestScan, repeats);
-    std::printf("LoadItems:        %.3f s (best of %d; first %.3f s)\n", bestLoad, repeats, firstLoad);
-    std::printf("load / scan:      %.2f (target <= 2)\n", bestLoad / bestScan);
+    std::printf("CPU seconds, best of %d (wall-clock in brackets):\n", repeats);
+    std::printf("plain scan:       %.3f s  [%.3f s]\n", scan.cpu, scan.wall);
+    std::printf("scan + decoding:  %.3f s  [%.3f s]  entries decoded, no items built\n", decode.cpu, decode.wall);
+    std::printf("LoadItems:        %.3f s  [%.3f s]  first load %.3f s\n", load.cpu, load.wall, firstLoad.cpu);
+    std::printf("items built:      %.3f s  LoadItems minus scan + decoding\n", load.cpu - decode.cpu);
+    std::printf("load / scan:      %.2f (target <= 2)\n", load.cpu / scan.cpu);
     std::printf("pool text:        %.1f MB (unique %d strings, shared %d strings)\n", textBytes / 1e6,
                 list.uniqueTexts.count, list.sharedTexts.count);
     std::printf("item records:     %.1f MB (%zu bytes each)\n", itemBytes / 1e6, sizeof(CacheItem));

@@ -86,10 +86,6 @@ class Canvas:
         for x in range(x0, x1 + 1):
             self.put(x, y, colour)
 
-    def vline(self, x, y0, y1, colour):
-        for y in range(y0, y1 + 1):
-            self.put(x, y, colour)
-
     def art(self, rows, x0=0, y0=0):
         """Copies letter art; spaces are left untouched."""
         for dy, row in enumerate(rows):
@@ -483,7 +479,7 @@ def write(path, data):
 
 def main(argv):
     if len(argv) not in (2, 3):
-        print(__doc__.strip().splitlines()[2], file=sys.stderr)
+        print(next(line for line in __doc__.splitlines() if line.startswith("Usage")), file=sys.stderr)
         return 2
     out_dir = argv[1]
     here = os.path.dirname(os.path.abspath(__file__))

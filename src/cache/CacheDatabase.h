@@ -22,13 +22,14 @@ extern bool loadStopRequested;
 class CacheEntrySink {
 public:
     CacheEntrySink() = default;
-    virtual ~CacheEntrySink();   // closes the body connection
     CacheEntrySink(const CacheEntrySink&) = delete;
     CacheEntrySink& operator=(const CacheEntrySink&) = delete;
 
     // Slot 0: one finished entry; the entry and its texts are valid only
     // during the call, so the receiver copies what it keeps. Does nothing here.
     virtual void AddEntry(const CacheEntry& entry);
+    // Slot 1: closes the body connection.
+    virtual ~CacheEntrySink();
 
     // Opens the database at `path` for body extraction (closing any earlier
     // connection). True when a connection was obtained.

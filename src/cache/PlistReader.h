@@ -49,7 +49,6 @@ enum PlistCheck : std::uint32_t {
 class PlistReader {
 public:
     PlistReader() = default;
-    virtual ~PlistReader() = default;
     PlistReader(const PlistReader&) = delete;
     PlistReader& operator=(const PlistReader&) = delete;
 
@@ -71,6 +70,8 @@ public:
     // 6: copies the blob and walks it. False, with nothing changed and no
     //    hook called, for 0 bytes or a blob shorter than header plus trailer.
     virtual bool LoadBytes(const void* bytes, std::uint32_t byteCount);
+    // After the operations above, so that they keep their slots.
+    virtual ~PlistReader() = default;
 
     // Frees the private copy of the blob.
     void ReleaseData() {

@@ -9,7 +9,12 @@
 // WritePrivateProfileStringW. POSIX: the program's own reader and writer
 // (IniText) with the same rules; it writes UTF-8.
 //
-// Every text argument is zero-terminated; fileName is a full path.
+// Every text argument is zero-terminated; fileName is a full path. A value
+// is written up to its first line break, so it can never add lines. On
+// Windows a missing or empty file is started with the UTF-16LE byte-order
+// mark, so values keep characters outside the ANSI code page; on POSIX the
+// first write creates the missing folders of the path. (The names avoid
+// <windows.h>'s WriteProfileString macro.)
 
 #include <cstddef>
 #include <cstdint>

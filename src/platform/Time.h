@@ -4,7 +4,9 @@
 // time. Both conversions accept exactly what the Windows calls accept: years
 // 1601 to 30827, months 1-12, a day within its month, hours 0-23, minutes and
 // seconds 0-59, milliseconds 0-999. Windows uses SystemTimeToFileTime and
-// FileTimeToSystemTime; other systems use the same Gregorian arithmetic.
+// FileTimeToSystemTime after checking the fields itself (Wine's conversion
+// takes 29 February of any year); other systems use the same Gregorian
+// arithmetic.
 
 #include <cstdint>
 
@@ -21,6 +23,10 @@ struct SystemTime {
     std::uint16_t second = 0;
     std::uint16_t milliseconds = 0;
 };
+
+// True when the fields form a valid date and time by the rules above (the
+// day of the week is not examined).
+bool IsValidSystemTime(const SystemTime& time);
 
 // Converts `time`, read as UTC, to a stamp. False, with `stamp` unchanged,
 // when the fields do not form a valid date and time.

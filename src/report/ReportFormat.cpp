@@ -1,14 +1,16 @@
 #include "report/ReportFormat.h"
 
+#include "i18n/StringIds.h"
+
 std::int32_t ReportFormatNameId(ReportFormat format) {
     switch (format) {
-        case ReportFormat::TextFile: return 501;
-        case ReportFormat::TabDelimited: return 502;
-        case ReportFormat::Tabular: return 503;
-        case ReportFormat::CommaDelimited: return 507;   // the fourth filter entry, named by string 507
-        case ReportFormat::HtmlHorizontal: return 504;
-        case ReportFormat::HtmlVertical: return 505;
-        case ReportFormat::Xml: return 506;
+        case ReportFormat::TextFile: return kStrFormatText;
+        case ReportFormat::TabDelimited: return kStrFormatTabDelimited;
+        case ReportFormat::Tabular: return kStrFormatTabular;
+        case ReportFormat::CommaDelimited: return kStrFormatCommaDelimited;   // the fourth filter entry
+        case ReportFormat::HtmlHorizontal: return kStrFormatHtmlHorizontal;
+        case ReportFormat::HtmlVertical: return kStrFormatHtmlVertical;
+        case ReportFormat::Xml: return kStrFormatXml;
     }
     return 0;
 }

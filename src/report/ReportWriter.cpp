@@ -15,14 +15,32 @@ constexpr std::size_t kAnsiFragmentBytes = std::size_t(limits::kReportLineChars)
 constexpr std::size_t kTextBlockTitleWidth = 18;
 const std::u16string kSeparator(50, u'=');
 
-// Cuts UTF-8 (the POSIX "ANSI" form) at `limit` bytes without splitting a character.
-void CutAnsi(std::string& bytes, std::size_t limit) {
+// `text` in the ANSI code page, cut to the longest leading part whose
+// conversion fits in `limit` bytes (never in the middle of a character or a
+// surrogate pair), and up to its first zero byte.
+std::string ToAnsiFragment(std::u16string_view text, std::size_t limit) {
+    // Every character takes a byte at least, so no more than `limit` characters can fit.
+    auto convert = [&](std::size_t count) {
+        if (count > 0 && text[count - 1] >= 0xD800 && text[count - 1] <= 0xDBFF) --count;
+        return platform::WideToAnsi(text.substr(0, count));
+    };
+    std::size_t high = text.size() < limit ? text.size() : limit;
+    std::string bytes = convert(high);
+    if (bytes.size() > limit) {
+        // The longest prefix that fits: it is at least 0 characters and fewer than `high`.
+        std::size_t low = 0;
+        while (high - low > 1) {
+            std::size_t middle = low + (high - low) / 2;
+            if (convert(middle).size() <= limit)
+                low = middle;
+            else
+                high = middle;
+        }
+        bytes = convert(low);
+    }
     std::size_t zero = bytes.find('\0');
     if (zero != std::string::npos) bytes.resize(zero);
-    if (bytes.size() <= limit) return;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) --end;
-    bytes.resize(end);
+    return bytes;
 }
 
 }  // namespace
@@ -41,8 +59,7 @@ bool WriteText(ItemList& list, ReportOutput& output, std::u16string_view text) {
         }
         output.Append(bytes.data(), bytes.size());
     } else {
-        std::string bytes = platform::WideToAnsi(text);
-        CutAnsi(bytes, kAnsiFragmentBytes);
+        std::string bytes = ToAnsiFragment(text, kAnsiFragmentBytes);
         output.Append(bytes.data(), bytes.size());
     }
     return true;
@@ -190,7 +207,6 @@ bool WriteBatchReportTo(ItemList& list, ReportOutput& output, ReportFormat forma
 }
 
 bool WriteBatchReport(ItemList& list, std::u16string_view path, ReportFormat format) {
-    BeginReport(list, format);
     FileReportOutput output;
     bool opened = path.empty() ? output.OpenStandardOutput() : output.Create(path);
     if (!opened) {

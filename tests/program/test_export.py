@@ -182,6 +182,20 @@ def test_settings_are_read_but_never_written(program):
     assert settings.read_bytes() == before
 
 
+def test_savelangfile_writes_only_the_language_template(program):
+    if program.windows:
+        return   # the Windows template (menus and dialogs too) is checked in-process
+    db = real_copy(program)
+    out = program.work / "never.txt"
+    rc, _, _ = program.run("/SaveLangFile", "/stext", program.path_arg(out), "/loadfile", program.path_arg(db))
+    assert rc == 0 and not out.exists()
+    template = (program.config / "drovemark" / "drovemark_lng.ini").read_text(encoding="utf-8")
+    assert template.startswith("[general]")
+    assert "\n1003=URL\n" in template and "\n8=Safari Cache List\n" in template
+    assert "601=" not in template   # strings without a built-in text are not listed
+    assert not program.settings_file().exists()
+
+
 if __name__ == "__main__":
     sys.exit(harness.main([
         test_tab_delimited_matches_an_independent_reading_of_the_real_database,
@@ -193,4 +207,5 @@ if __name__ == "__main__":
         test_a_database_that_cannot_be_read_still_writes_the_export_and_fails,
         test_an_output_that_cannot_be_created_fails,
         test_settings_are_read_but_never_written,
+        test_savelangfile_writes_only_the_language_template,
     ]))

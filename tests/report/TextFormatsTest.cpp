@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/Text.h"
@@ -95,4 +96,15 @@ TEST_F(TextFormatsTest, LongValuesAreCutAtTheLineLimit) {
     std::u16string line = (u"URL               : " + value).substr(0, 8191);
     EXPECT_EQ(Run(ReportFormat::TextFile),
               kUtf16Bom + Utf16Bytes(kSeparator + u"\r\n" + line + kSeparator + u"\r\n\r\n"));
+}
+
+TEST_F(TextFormatsTest, AnsiFragmentsAreCutAtWholeCharacters) {
+    list_.ShowColumns({2});
+    list_.Add({{2, std::u16string(9000, u'\u00E9')}});
+    // The value keeps 8191 characters; its conversion keeps as many whole characters as fit in 8191 bytes.
+    std::string one = platform::WideToAnsi(u"\u00E9");
+    std::size_t fitting = std::min<std::size_t>(8191, 8191 / one.size());
+    std::string field;
+    for (std::size_t i = 0; i < fitting; ++i) field += one;
+    EXPECT_EQ(Run(ReportFormat::CommaDelimited), "URL\r\n" + field + "\r\n");
 }

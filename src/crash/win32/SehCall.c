@@ -5,9 +5,9 @@
 #include <excpt.h>
 
 /* One record per active SehCall, in SehCall's own frame, linked from the
- * innermost outwards. Because every SehCall handles every exception, the
- * system always asks the innermost scope first and never asks an outer one
- * about the same exception: the innermost record is the one to use. */
+ * innermost outwards. The system asks the innermost scope first; a scope
+ * either handles the exception or (for a C++ exception) drops its record
+ * before answering, so the innermost record is always the one to use. */
 typedef struct SehRecord {
     struct SehRecord* outer;
     SehObserver observer;
@@ -20,13 +20,26 @@ static SehRecord* volatile innermost = 0;
 
 LONG DrovemarkSehScopeFilter(EXCEPTION_POINTERS* info, void* establisherFrame);
 
+/* The codes GCC raises for C++ exceptions: a throw, and its unwinding phases. */
+static int IsCppException(DWORD code) {
+    return code == 0x20474343 || code == 0x21474343 || code == 0x22474343;
+}
+
 LONG DrovemarkSehScopeFilter(EXCEPTION_POINTERS* info, void* establisherFrame) {
     (void)establisherFrame;
     SehRecord* record = innermost;
     if (!record) return EXCEPTION_CONTINUE_SEARCH;  /* cannot happen: the scope is only entered with a record */
-    record->code = info->ExceptionRecord->ExceptionCode;
-    record->caught = 1;
+    const DWORD code = info->ExceptionRecord->ExceptionCode;
     if (record->observer) record->observer(info, record->observerContext);
+    if (IsCppException(code)) {
+        /* Only GCC's own unwinder can unwind a C++ exception (it runs the
+         * destructors on the way); it will take this frame away without
+         * returning through it, so its record goes now. */
+        innermost = record->outer;
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    record->code = code;
+    record->caught = 1;
     return EXCEPTION_EXECUTE_HANDLER;
 }
 

@@ -9,13 +9,15 @@
  *
  * SehCall(call, context, observer, observerContext, code):
  *   - runs call(context) and returns 1 when it returns normally;
- *   - when any exception leaves it (a processor fault, RaiseException, a C++
- *     throw), observer(info, observerContext) runs first, while the faulting
- *     frames still exist (exception record and context valid, nothing unwound
- *     yet); then the frames between are unwound and SehCall returns 0 with
- *     the exception code in *code (when code is not null).
- * SehCall handles every exception, so it never lets one pass to an outer
- * handler; calls nest, and the innermost SehCall on the stack catches. */
+ *   - when an exception leaves it (a processor fault, RaiseException),
+ *     observer(info, observerContext) runs first, while the faulting frames
+ *     still exist (exception record and context valid, nothing unwound yet);
+ *     then the frames between are unwound and SehCall returns 0 with the
+ *     exception code in *code (when code is not null);
+ *   - a C++ exception is shown to the observer the same way but then passes
+ *     on: only GCC's own unwinder can unwind it (running the destructors),
+ *     so the caller of SehCall catches it (GuardedCall does).
+ * Calls nest; the innermost SehCall on the stack answers. */
 
 #include <windows.h>
 

@@ -10,13 +10,6 @@ constexpr std::int64_t kTicksPerSecond = 10000000;
 constexpr std::int64_t kTicksPerDay = 86400 * kTicksPerSecond;
 constexpr std::int64_t kDaysFrom1601To1970 = 134774;
 
-bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysInMonth(int y, int m) {
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return (m == 2 && IsLeapYear(y)) ? 29 : kDays[m - 1];
-}
-
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).
 std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
@@ -43,10 +36,7 @@ void CivilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
 }  // namespace
 
 bool SystemTimeToStamp(const SystemTime& t, std::int64_t& stamp) {
-    if (t.year < 1601 || t.year > 30827 || t.month < 1 || t.month > 12 || t.day < 1 ||
-        t.day > DaysInMonth(t.year, t.month) || t.hour > 23 || t.minute > 59 || t.second > 59 ||
-        t.milliseconds > 999)
-        return false;
+    if (!IsValidSystemTime(t)) return false;
     std::int64_t days = DaysFromCivil(t.year, t.month, t.day) + kDaysFrom1601To1970;
     std::int64_t seconds = ((days * 24 + t.hour) * 60 + t.minute) * 60 + t.second;
     stamp = seconds * kTicksPerSecond + std::int64_t(t.milliseconds) * 10000;

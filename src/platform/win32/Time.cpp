@@ -5,6 +5,7 @@
 namespace platform {
 
 bool SystemTimeToStamp(const SystemTime& t, std::int64_t& stamp) {
+    if (!IsValidSystemTime(t)) return false;
     SYSTEMTIME st{t.year, t.month, t.dayOfWeek, t.day, t.hour, t.minute, t.second, t.milliseconds};
     FILETIME ft;
     if (!::SystemTimeToFileTime(&st, &ft)) return false;

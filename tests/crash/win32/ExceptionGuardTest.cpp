@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "crash/ExceptionReport.h"
@@ -19,7 +20,7 @@
 #include "shell/win32/GuiTestSupport.h"
 #include "shell/win32/HandlerDialog.h"
 
-using guitest::AfterDelay;
+using guitest::WhenShown;
 using guitest::Click;
 using guitest::FindExceptionDialog;
 using guitest::WindowText;
@@ -29,7 +30,12 @@ namespace {
 constexpr WORD kFaultingCommand = 40099;
 constexpr UINT kAnswer = WM_APP + 1;
 constexpr UINT kJumpToNowhere = WM_APP + 2;
-constexpr UINT kFaultAgain = WM_APP + 3;
+constexpr UINT kThrow = WM_APP + 3;
+
+int destructorsRun = 0;
+struct Counted {
+    ~Counted() { ++destructorsRun; }
+};
 
 int* volatile nullTarget = nullptr;
 using Code = void (*)();
@@ -40,6 +46,10 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == kAnswer) return 42;
         if (message == kJumpToNowhere) nowhere();
+        if (message == kThrow) {
+            Counted local;
+            throw std::runtime_error("left the handler");
+        }
         return Dispatch(message, wParam, lParam);
     }
     void OnCommand(UINT, WPARAM wParam, LPARAM) override {
@@ -62,11 +72,9 @@ struct ShownDialog {
 };
 
 // Reads the exception dialog when it shows, then presses `button` there.
-void AnswerExceptionDialog(ShownDialog& shown, int button, UINT delay = 100) {
-    AfterDelay(delay, [&shown, button] {
-        HWND dialog = FindExceptionDialog();
-        shown.found = dialog != nullptr;
-        if (!dialog) return;
+void AnswerExceptionDialog(ShownDialog& shown, int button) {
+    WhenShown(FindExceptionDialog, [&shown, button](HWND dialog) {
+        shown.found = true;
         shown.report = WindowText(GetDlgItem(dialog, IDC_EXC_REPORT));
         shown.owner = GetWindow(dialog, GW_OWNER);
         Click(dialog, button);
@@ -151,6 +159,21 @@ TEST(ExceptionGuard, AJumpOutsideEveryModuleShowsUnknownAndAnEmptyCodeLine) {
     DestroyWindow(window);
 }
 
+TEST(ExceptionGuard, ACppExceptionLeavingAHandlerIsCaughtAndItsFramesAreUnwound) {
+    guitest::Watchdog watchdog;
+    FaultingFrame frame;
+    HWND window = guitest::CreateTestWindow(&frame);
+    ShownDialog shown;
+    AnswerExceptionDialog(shown, IDC_EXC_CONTINUE);
+    destructorsRun = 0;
+    EXPECT_EQ(SendMessageW(window, kThrow, 0, 0), 0);
+    ASSERT_TRUE(shown.found);
+    EXPECT_EQ(shown.report.substr(0, 19), u"Exception 20474343 ");   // the code GCC raises a C++ throw with
+    EXPECT_EQ(destructorsRun, 1);
+    EXPECT_EQ(SendMessageW(window, kAnswer, 0, 0), 42);
+    DestroyWindow(window);
+}
+
 TEST(ExceptionGuard, AFaultWhileTheDialogShowsIsAnsweredWithoutASecondDialog) {
     // A second modal dialog would keep the inner SendMessage from returning
     // until the watchdog ended it, failing the case.
@@ -161,9 +184,7 @@ TEST(ExceptionGuard, AFaultWhileTheDialogShowsIsAnsweredWithoutASecondDialog) {
     LRESULT secondResult = -1;
     LONG choiceDuringDialog = -1;
     std::u16string reportAfterSecondFault;
-    AfterDelay(100, [&] {
-        HWND dialog = FindExceptionDialog();
-        if (!dialog) return;
+    WhenShown(FindExceptionDialog, [&](HWND dialog) {
         choiceDuringDialog = lastChoice;
         secondResult = SendMessageW(secondWindow, WM_COMMAND, MAKEWPARAM(kFaultingCommand, 0), 0);
         reportAfterSecondFault = WindowText(GetDlgItem(dialog, IDC_EXC_REPORT));
@@ -214,13 +235,12 @@ std::u16string ClipboardText() {
 
 TEST(ExceptionDialog, CopyExceptionPutsTheWholeReportOnTheClipboardAndLeavesNothingSelected) {
     ClipboardLock lock;
+    // Keys are posted to the focused report, as typing would put them into
+    // the dialog's own message loop.
     struct Case { const char* name; void (*press)(HWND dialog); } cases[] = {
         {"Copy Exception button", [](HWND dialog) { Click(dialog, IDC_EXC_COPY); }},
         {"Enter (the default button)",
-         [](HWND dialog) {
-             MSG enter{GetDlgItem(dialog, IDC_EXC_REPORT), WM_KEYDOWN, VK_RETURN, 0x001C0001};
-             if (!IsDialogMessageW(dialog, &enter)) DispatchMessageW(&enter);
-         }},
+         [](HWND dialog) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0x001C0001); }},
     };
     for (const Case& c : cases) {
         guitest::Watchdog watchdog;
@@ -233,15 +253,15 @@ TEST(ExceptionDialog, CopyExceptionPutsTheWholeReportOnTheClipboardAndLeavesNoth
         std::u16string report;
         DWORD selStart = 99, selEnd = 99;
         bool focusOnReport = false;
-        AfterDelay(100, [&] {
-            HWND dialog = FindExceptionDialog();
-            if (!dialog) return;
+        WhenShown(FindExceptionDialog, [&](HWND dialog) {
             HWND edit = GetDlgItem(dialog, IDC_EXC_REPORT);
             focusOnReport = GetFocus() == edit;
             report = WindowText(edit);
             c.press(dialog);
-            SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
-            Click(dialog, IDC_EXC_CONTINUE);
+            guitest::AfterDelay(200, [&, dialog, edit] {
+                SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+                Click(dialog, IDC_EXC_CONTINUE);
+            });
         });
         SendMessageW(window, WM_COMMAND, MAKEWPARAM(kFaultingCommand, 0), 0);
         ASSERT_FALSE(report.empty()) << c.name;
@@ -277,12 +297,10 @@ TEST(ExceptionGuard, ADialogWhoseInitialisationFaultsIsStillMirroredAndUsable) {
     ShownDialog shown;
     bool mirrored = false, bound = false;
     std::u16string folderText;
-    AfterDelay(100, [&] {
-        HWND exceptionDialog = FindExceptionDialog();
-        shown.found = exceptionDialog != nullptr;
-        if (!exceptionDialog) return;
+    WhenShown(FindExceptionDialog, [&](HWND exceptionDialog) {
+        shown.found = true;
         shown.owner = GetWindow(exceptionDialog, GW_OWNER);
-        AfterDelay(200, [&] {
+        WhenShown([&] { return d.dialog; }, [&](HWND) {
             mirrored = (GetWindowLongPtrW(d.dialog, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
             bound = DialogMap().Lookup(d.dialog) == &d;
             folderText = WindowText(GetDlgItem(d.dialog, IDC_COPY_FOLDER));
@@ -302,10 +320,7 @@ TEST(ExceptionGuard, ADialogWhoseInitialisationFaultsIsStillMirroredAndUsable) {
 TEST(ExceptionGuardDeathTest, TerminateEscapeAndTheCloseBoxEndTheProcessWithExitCode1) {
     struct Case { const char* name; void (*press)(HWND dialog); } cases[] = {
         {"Terminate Application", [](HWND dialog) { Click(dialog, IDC_EXC_TERMINATE); }},
-        {"Escape", [](HWND dialog) {
-             MSG escape{GetDlgItem(dialog, IDC_EXC_REPORT), WM_KEYDOWN, VK_ESCAPE, 0x00010001};
-             if (!IsDialogMessageW(dialog, &escape)) DispatchMessageW(&escape);
-         }},
+        {"Escape", [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0x00010001); }},
         {"close box", [](HWND dialog) { SendMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
     for (const Case& c : cases) {
@@ -316,9 +331,7 @@ TEST(ExceptionGuardDeathTest, TerminateEscapeAndTheCloseBoxEndTheProcessWithExit
                 FaultingFrame frame;
                 frame.destroyMarker = marker;   // written only if the window were closed normally
                 HWND window = guitest::CreateTestWindow(&frame);
-                AfterDelay(100, [&] {
-                    if (HWND dialog = FindExceptionDialog()) c.press(dialog);
-                });
+                WhenShown(FindExceptionDialog, [&](HWND dialog) { c.press(dialog); });
                 SendMessageW(window, WM_COMMAND, MAKEWPARAM(kFaultingCommand, 0), 0);
                 DestroyWindow(window);
                 std::exit(lastChoice == kChoiceTerminate ? 97 : 98);   // not reached when the guard ends the process

@@ -19,7 +19,6 @@
 #include "shell/win32/HandlerDialog.h"
 #include "support/TestFiles.h"
 
-using guitest::AfterDelay;
 using guitest::WindowText;
 
 namespace {
@@ -100,7 +99,7 @@ TEST(TranslateDialog, ModalDialogsAreTranslatedForTheirTemplateWhenTheyOpen) {
     guitest::Watchdog watchdog;
     PlainDialog d(IDD_COPY_FILES);
     std::u16string caption, check, ok, cancel, untouched;
-    AfterDelay(50, [&] {
+    guitest::WhenShown([&] { return d.dialog; }, [&](HWND) {
         caption = WindowText(d.dialog);
         check = WindowText(GetDlgItem(d.dialog, IDC_COPY_NEW_NAME));
         ok = WindowText(GetDlgItem(d.dialog, IDOK));

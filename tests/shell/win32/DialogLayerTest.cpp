@@ -17,7 +17,7 @@
 #include "shell/win32/ResizeLayout.h"
 #include "shell/win32/WindowProcedures.h"
 
-using guitest::AfterDelay;
+using guitest::WhenShown;
 using guitest::Click;
 using guitest::WindowText;
 
@@ -61,7 +61,7 @@ TEST(DialogLayer, DoModalShowsTheDataAndTakesItBackOnOk) {
     CopyFilesLikeDialog d;
     std::u16string shownFolder;
     bool shownChecks[3] = {};
-    AfterDelay(100, [&] {
+    WhenShown([&] { return d.dialog; }, [&](HWND) {
         HWND dialog = d.dialog;
         shownFolder = WindowText(GetDlgItem(dialog, IDC_COPY_FOLDER));
         shownChecks[0] = Checked(dialog, IDC_COPY_NEW_NAME);
@@ -97,7 +97,7 @@ TEST(DialogLayer, EndingWithoutOkKeepsTheDataAndReturnsFalse) {
     for (const Case& c : cases) {
         guitest::Watchdog watchdog;
         CopyFilesLikeDialog d;
-        AfterDelay(50, [&] {
+        WhenShown([&] { return d.dialog; }, [&](HWND) {
             SetDlgItemTextW(d.dialog, IDC_COPY_FOLDER, L"D:\\discarded");
             c.end(d.dialog);
         });
@@ -110,35 +110,43 @@ TEST(DialogLayer, EndingWithoutOkKeepsTheDataAndReturnsFalse) {
 TEST(DialogLayer, ShowModalReturnsTheDialogsOwnResult) {
     guitest::Watchdog watchdog;
     CopyFilesLikeDialog d;
-    AfterDelay(50, [&] { EndDialog(d.dialog, 1234); });
+    WhenShown([&] { return d.dialog; }, [&](HWND dialog) { EndDialog(dialog, 1234); });
     EXPECT_EQ(d.ShowModal(IDD_ADVANCED_OPTIONS, nullptr), 1234);
     EXPECT_EQ(currentTemplate, IDD_ADVANCED_OPTIONS);
-    // A template the program lacks: no dialog, no binding.
-    CopyFilesLikeDialog missing;
+    // A template the program lacks: no dialog, no binding, DoModal false.
+    struct MissingDialog : HandlerDialog {
+        MissingDialog() : HandlerDialog(4321) {}
+    } missing;
     EXPECT_EQ(missing.ShowModal(4321, nullptr), -1);
-    EXPECT_EQ(missing.dialog, nullptr);
     EXPECT_FALSE(missing.DoModal(nullptr));
+    EXPECT_EQ(missing.dialog, nullptr);
 }
 
 TEST(DialogLayer, EditChangesAndButtonsUpdateTheControls) {
     guitest::Watchdog watchdog;
     CopyFilesLikeDialog d;
-    bool okEnabledWhenEmpty = true, okEnabledAgain = false;
-    int updatesAfterInit = 0;
-    AfterDelay(50, [&] {
-        updatesAfterInit = d.updates;
-        SetDlgItemTextW(d.dialog, IDC_COPY_FOLDER, L"");   // EN_CHANGE
-        okEnabledWhenEmpty = IsWindowEnabled(GetDlgItem(d.dialog, IDOK));
-        Click(d.dialog, IDC_COPY_BROWSE);                   // any other button: only an update
-        SetDlgItemTextW(d.dialog, IDC_COPY_FOLDER, L"x");
-        okEnabledAgain = IsWindowEnabled(GetDlgItem(d.dialog, IDOK));
-        Click(d.dialog, IDCANCEL);
+    bool okEnabledAtStart = false, okEnabledWhenEmpty = true, okEnabledAgain = false;
+    std::vector<int> updatesPerStep;
+    WhenShown([&] { return d.dialog; }, [&](HWND dialog) {
+        okEnabledAtStart = IsWindowEnabled(GetDlgItem(dialog, IDOK));
+        updatesPerStep.push_back(d.updates);
+        SetDlgItemTextW(dialog, IDC_COPY_FOLDER, L"");   // EN_CHANGE
+        okEnabledWhenEmpty = IsWindowEnabled(GetDlgItem(dialog, IDOK));
+        updatesPerStep.push_back(d.updates);
+        Click(dialog, IDC_COPY_BROWSE);                   // a button the dialog does not handle
+        updatesPerStep.push_back(d.updates);
+        SetDlgItemTextW(dialog, IDC_COPY_FOLDER, L"x");
+        okEnabledAgain = IsWindowEnabled(GetDlgItem(dialog, IDOK));
+        updatesPerStep.push_back(d.updates);
+        Click(dialog, IDCANCEL);
     });
     EXPECT_FALSE(d.DoModal(nullptr));
-    EXPECT_EQ(updatesAfterInit, 1);    // OnInitDialog's own
+    ASSERT_EQ(updatesPerStep.size(), 4u);
+    EXPECT_GE(updatesPerStep[0], 1);   // OnInitDialog's own (and the EN_CHANGE of filling the edit)
+    for (int step = 1; step < 4; ++step) EXPECT_EQ(updatesPerStep[step], updatesPerStep[step - 1] + 1) << step;
+    EXPECT_TRUE(okEnabledAtStart);
     EXPECT_FALSE(okEnabledWhenEmpty);
     EXPECT_TRUE(okEnabledAgain);
-    EXPECT_GE(d.updates, 4);           // + EN_CHANGE, the browse click, EN_CHANGE, Cancel
 }
 
 TEST(DialogLayer, BindingRunsFromInitDialogUntilTheObjectEnds) {
@@ -146,7 +154,7 @@ TEST(DialogLayer, BindingRunsFromInitDialogUntilTheObjectEnds) {
     HWND shown = nullptr;
     {
         CopyFilesLikeDialog d;
-        AfterDelay(50, [&] {
+        WhenShown([&] { return d.dialog; }, [&](HWND) {
             shown = d.dialog;
             Click(d.dialog, IDCANCEL);
         });
@@ -159,7 +167,7 @@ TEST(DialogLayer, BindingRunsFromInitDialogUntilTheObjectEnds) {
 
         // The same object run again replaces its binding.
         HWND second = nullptr;
-        AfterDelay(50, [&] {
+        WhenShown([&] { return d.dialog; }, [&](HWND) {
             second = d.dialog;
             Click(d.dialog, IDCANCEL);
         });
@@ -219,7 +227,7 @@ TEST(ResizeLayout, ControlsFollowTheSizeByTheirFactorsAndTheMinimumHolds) {
     RECT before[5], after[5];
     const int ids[5] = {IDC_COPY_FOLDER, IDC_COPY_BROWSE, IDOK, IDCANCEL, IDC_COPY_NEW_NAME};
     RECT grip{}, client{}, shrunk{};
-    AfterDelay(50, [&] {
+    WhenShown([&] { return d.dialog; }, [&](HWND) {
         HWND dialog = d.dialog;
         EXPECT_EQ(d.layout.count, 7);
         for (int i = 0; i < 5; ++i) before[i] = ChildRect(dialog, ids[i]);

@@ -45,6 +45,21 @@ inline void AfterDelay(UINT ms, std::function<void()> action) {
     PendingActions()[id] = std::move(action);
 }
 
+// Runs action(window) as soon as find() gives a visible window, looking every
+// 50 ms from a timer (a dialog becomes visible only when its modal loop
+// first goes idle); fails the case when nothing shows within 10 seconds.
+inline void WhenShown(std::function<HWND()> find, std::function<void(HWND)> action, int triesLeft = 200) {
+    AfterDelay(50, [find, action, triesLeft] {
+        HWND window = find();
+        if (window && IsWindowVisible(window))
+            action(window);
+        else if (triesLeft > 0)
+            WhenShown(find, action, triesLeft - 1);
+        else
+            ADD_FAILURE() << "the expected window never showed";
+    });
+}
+
 inline bool IsDialogWindow(HWND window) {
     wchar_t name[16] = L"";
     GetClassNameW(window, name, 16);
@@ -83,14 +98,20 @@ inline std::u16string WindowText(HWND window) {
 
 inline void Click(HWND dialog, int buttonId) { SendMessageW(GetDlgItem(dialog, buttonId), BM_CLICK, 0, 0); }
 
-// Ends every modal loop of this thread that is still running after `ms`:
-// each visible dialog ends with kWatchdogResult, and the case fails.
+// Ends every modal loop of this thread that is still running after `ms`
+// (and again every `ms` after that): each dialog ends with kWatchdogResult,
+// and the case fails.
 class Watchdog {
 public:
-    explicit Watchdog(UINT ms = 8000) {
-        id_ = SetTimer(nullptr, 0, ms, [](HWND, UINT, UINT_PTR id, DWORD) {
-            KillTimer(nullptr, id);
-            for (HWND dialog : ThreadDialogs()) EndDialog(dialog, kWatchdogResult);
+    explicit Watchdog(UINT ms = 10000) {
+        id_ = SetTimer(nullptr, 0, ms, [](HWND, UINT, UINT_PTR, DWORD) {
+            EnumThreadWindows(
+                GetCurrentThreadId(),
+                [](HWND window, LPARAM) -> BOOL {
+                    if (IsDialogWindow(window)) EndDialog(window, kWatchdogResult);
+                    return TRUE;
+                },
+                0);
             ADD_FAILURE() << "watchdog: a modal loop was still running";
         });
     }

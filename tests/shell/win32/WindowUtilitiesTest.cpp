@@ -13,7 +13,6 @@
 #include "platform/Text.h"
 #include "support/TestFiles.h"
 
-using guitest::AfterDelay;
 
 namespace {
 
@@ -196,10 +195,9 @@ TEST(BrowseForFolder, OkReturnsThePreselectedFolderAndCancelLeavesThePath) {
         std::u16string(c.path).copy(path, 259);
         path[std::u16string(c.path).size()] = 0;
         bool found = false;
-        AfterDelay(300, [&] {
-            HWND browser = FindBrowser(owner);
-            found = browser != nullptr;
-            if (browser) PostMessageW(browser, WM_COMMAND, MAKEWPARAM(c.button, BN_CLICKED), 0);
+        guitest::WhenShown([&] { return FindBrowser(owner); }, [&](HWND browser) {
+            found = true;
+            PostMessageW(browser, WM_COMMAND, MAKEWPARAM(c.button, BN_CLICKED), 0);
         });
         EXPECT_EQ(BrowseForFolder(owner, u"Pick a folder", path), c.result);
         EXPECT_TRUE(found);
