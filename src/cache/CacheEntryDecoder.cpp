@@ -11,7 +11,7 @@ namespace {
 enum class Target { Url, Text, Time };
 
 struct HeaderRule {
-    const char16_t* name;
+    std::u16string_view name;
     Target target;
     std::int32_t CacheEntry::*index;      // text fields
     std::int64_t CacheEntry::*time;       // time fields
@@ -89,8 +89,9 @@ void CacheEntryDecoder::OnKeyValue(const PlistObject& key, const PlistObject& va
 void CacheEntryDecoder::ApplyHeader(const char16_t* name, const char16_t* value) {
     if (!name) return;
     if (!value) value = u"";
+    const std::u16string_view nameView(name);   // measured once, not once per rule
     for (const HeaderRule& rule : kHeaderRules) {
-        if (!platform::EqualsIgnoreAsciiCase(name, rule.name)) continue;
+        if (!platform::EqualsIgnoreAsciiCase(nameView, rule.name)) continue;
         switch (rule.target) {
         case Target::Url:
             if (entry.url < 0) entry.url = entry.strings.add(value);

@@ -65,12 +65,10 @@ const ColumnTableRow CacheItemList::kColumnTable[kCacheColumnCount] = {
     Row(kColumnCacheControl, kStrColumnCacheControl, 100),
 };
 
-CacheItemList::CacheItemList(const AppOptions& appOptions) : options(appOptions), previousActive_(active_) {
-    active_ = this;
-}
+CacheItemList::CacheItemList(const AppOptions& appOptions) : options(appOptions) { active_ = this; }
 
 CacheItemList::~CacheItemList() {
-    if (active_ == this) active_ = previousActive_;
+    if (active_ == this) active_ = nullptr;
 }
 
 bool CacheItemList::Initialize(platform::WindowHandle control, std::int32_t descendingImageIndex) {

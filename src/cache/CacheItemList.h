@@ -9,8 +9,9 @@
 // Both pools are cleared at the start of every load, which invalidates every
 // index of the previous load.
 //
-// CacheItem records reach their texts through the list that is active (the
-// most recently made one that still exists): the program has one list.
+// CacheItem records reach their texts through the active list: the one made
+// last, until it ends (the program has exactly one). Without an active list
+// every cell is empty.
 
 #include <cstdint>
 #include <string>
@@ -82,6 +83,5 @@ private:
     std::int32_t Share(const char16_t* text);
 
     StringInterner sharedIndex_;   // hash index over sharedTexts
-    const CacheItemList* previousActive_;
     static const CacheItemList* active_;
 };

@@ -25,15 +25,16 @@ class PlistObject {
 public:
     PlistObject() { refs.growthStep = limits::kPlistRefGrowthStep; }
 
-    // Empties the text (keeping its storage for the next object), releases
-    // the bytes and the references, sets kind and count to 0.
+    // Empties the text and the references (keeping their storage for the
+    // next object, so a walk does not allocate per object), releases the
+    // bytes, sets kind and count to 0.
     void reset() {
         kind = 0;
         count = 0;
         if (text.text) text.text[0] = 0;
         text.storedLength = 0;
         bytes.release();
-        refs.release();
+        refs.count = 0;
     }
     // The string value; empty for every kind but the two string kinds.
     const char16_t* c_str() const { return text.c_str(); }

@@ -1,5 +1,7 @@
 #include "platform/MimeTypesTable.h"
 
+#include <algorithm>
+
 #include "platform/Text.h"
 
 namespace platform {
@@ -13,6 +15,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' ||
 }  // namespace
 
 void MimeTypesTable::Parse(std::string_view text) {
+    std::vector<Type> added;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -31,39 +34,49 @@ void MimeTypesTable::Parse(std::string_view text) {
         }
         if (words.size() < 2) continue;   // comment, blank line, or a type without extensions
 
-        std::string type(words[0]);
-        for (char& c : type) c = LowerAscii(c);
-        auto inserted = extensions_.emplace(std::move(type), std::vector<std::string>());
-        if (!inserted.second) continue;   // an earlier line already decided this type
-        for (std::size_t w = 1; w < words.size(); ++w) inserted.first->second.emplace_back(words[w]);
+        Type type;
+        type.name.assign(words[0]);
+        for (char& c : type.name) c = LowerAscii(c);
+        for (std::size_t w = 1; w < words.size(); ++w) type.extensions.push_back(Utf8ToWide(words[w]));
+        added.push_back(std::move(type));
     }
+    // Earlier lines win: the table's own types first, then the new ones in
+    // file order; a stable sort keeps that order among equal names.
+    for (Type& t : added) types_.push_back(std::move(t));
+    std::stable_sort(types_.begin(), types_.end(), [](const Type& a, const Type& b) { return a.name < b.name; });
+    auto last = std::unique(types_.begin(), types_.end(), [](const Type& a, const Type& b) { return a.name == b.name; });
+    types_.erase(last, types_.end());
 }
 
 bool MimeTypesTable::Lookup(std::u16string_view contentType, std::u16string_view nameSoFar,
                             std::u16string& extension) const {
     extension.clear();
-    std::string key;
-    key.reserve(contentType.size());
-    for (char16_t c : contentType) {
+    char key[256];
+    if (contentType.size() >= sizeof key) return false;   // longer than any type a file lists
+    for (std::size_t i = 0; i < contentType.size(); ++i) {
+        char16_t c = contentType[i];
         if (c >= 0x80) return false;   // the file is ASCII: no such type
-        key.push_back(LowerAscii(char(c)));
+        key[i] = LowerAscii(char(c));
     }
-    auto found = extensions_.find(key);
-    if (found == extensions_.end() || found->second.empty()) return false;
+    std::string_view wanted(key, contentType.size());
+    auto found = std::lower_bound(types_.begin(), types_.end(), wanted,
+                                  [](const Type& t, std::string_view k) { return std::string_view(t.name) < k; });
+    if (found == types_.end() || found->name != wanted || found->extensions.empty()) return false;
 
-    const std::string* chosen = &found->second.front();
+    const std::u16string* chosen = &found->extensions.front();
     std::size_t dot = nameSoFar.rfind(u'.');
     if (dot != std::u16string_view::npos) {
         std::u16string_view last = nameSoFar.substr(dot + 1);
-        for (const std::string& e : found->second) {
-            if (EqualsIgnoreAsciiCase(Utf8ToWide(e), last)) {
+        for (const std::u16string& e : found->extensions) {
+            if (EqualsIgnoreAsciiCase(e, last)) {
                 chosen = &e;
                 break;
             }
         }
     }
-    extension = u".";
-    extension += Utf8ToWide(*chosen);
+    extension.reserve(chosen->size() + 1);
+    extension.push_back(u'.');
+    extension.append(*chosen);
     return true;
 }
 

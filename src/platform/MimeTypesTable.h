@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -21,12 +20,17 @@ public:
     // Types already indexed keep their extensions.
     void Parse(std::string_view text);
     // The extension for `contentType` by the rule above; false when none.
+    // Allocates nothing beyond what `extension` needs: it runs for every row
+    // of a load.
     bool Lookup(std::u16string_view contentType, std::u16string_view nameSoFar, std::u16string& extension) const;
-    std::size_t typeCount() const { return extensions_.size(); }
+    std::size_t typeCount() const { return types_.size(); }
 
 private:
-    // Lower-case type -> its extensions as listed.
-    std::unordered_map<std::string, std::vector<std::string>> extensions_;
+    struct Type {
+        std::string name;                      // lower case
+        std::vector<std::u16string> extensions;  // as listed, without the "."
+    };
+    std::vector<Type> types_;   // sorted by name
 };
 
 }  // namespace platform

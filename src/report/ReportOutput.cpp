@@ -5,6 +5,16 @@ void ReportOutput::Append(const void* bytes, std::size_t count) {
     pending_.insert(pending_.end(), p, p + count);
 }
 
+void ReportOutput::AppendUtf16Le(std::u16string_view text) {
+    std::size_t at = pending_.size();
+    pending_.resize(at + 2 * text.size());
+    unsigned char* p = pending_.data() + at;
+    for (char16_t c : text) {
+        *p++ = static_cast<unsigned char>(c & 0xFF);
+        *p++ = static_cast<unsigned char>(c >> 8);
+    }
+}
+
 bool ReportOutput::EndRecord() {
     if (pending_.empty()) return true;
     int error = 0;

@@ -21,6 +21,8 @@ public:
 
     // Adds bytes to the record being collected.
     void Append(const void* bytes, std::size_t count);
+    // Adds the UTF-16 code units of `text`, each low byte first, without a terminator.
+    void AppendUtf16Le(std::u16string_view text);
     // Writes the collected bytes to the destination in one write and starts
     // a new record. False when that write failed (errorCode() tells why); the
     // record's bytes are dropped either way. True when nothing was collected.

@@ -51,13 +51,7 @@ void CutToReportLine(std::u16string& text) {
 
 bool WriteText(ItemList& list, ReportOutput& output, std::u16string_view text) {
     if (list.writeUnicode) {
-        std::string bytes;
-        bytes.reserve(text.size() * 2);
-        for (char16_t c : text) {
-            bytes.push_back(char(c & 0xFF));
-            bytes.push_back(char(c >> 8));
-        }
-        output.Append(bytes.data(), bytes.size());
+        output.AppendUtf16Le(text);
     } else {
         std::string bytes = ToAnsiFragment(text, kAnsiFragmentBytes);
         output.Append(bytes.data(), bytes.size());

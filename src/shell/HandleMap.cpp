@@ -5,7 +5,13 @@
 
 #include "Limits.h"
 
-HandleMap::~HandleMap() { std::free(entries_); }
+HandleMap::~HandleMap() {
+    // The maps are process-wide statics; an object destroyed after them
+    // (at exit) still unbinds, and must then find an empty map.
+    std::free(entries_);
+    entries_ = nullptr;
+    capacity_ = 0;
+}
 
 bool HandleMap::Bind(void* object, void* handle) {
     if (!object) return false;

@@ -3,10 +3,12 @@
 // dialog's handler (shell/win32/WindowProcedures.cpp).
 //
 // When an exception leaves the handler (an access violation, a division by
-// zero, any raised exception), the exception dialog is shown at once, while
-// the faulting frames still exist, owned by the faulting window
-// (ShowExceptionDialog). After it closes, the frames of the handler are
-// unwound and:
+// zero, any raised exception, a C++ exception), the exception dialog is shown
+// at once, while the faulting frames still exist, owned by the faulting
+// window (ShowExceptionDialog). After it closes, the frames of the handler
+// are unwound (a C++ exception's by GCC's unwinder, which runs their
+// destructors; after a processor fault the faulting function's destructors
+// do not run) and:
 //   - when the user chose "Terminate Application", the process ends at once
 //     with exit code 1: nothing is saved, nothing is cleaned up;
 //   - otherwise GuardedCall returns false, the message counts as handled with

@@ -19,7 +19,7 @@ NumberStyle ReadLocaleStyle() {
         style.grouping = grouping;
     } else {
         // The C and POSIX locales group nothing; the program shows groups of 3.
-        style.thousandsSeparator = u",";
+        style.thousandsSeparator.assign(1, u',');
         style.grouping = "\3";
     }
     return style;

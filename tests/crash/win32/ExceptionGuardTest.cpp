@@ -60,7 +60,9 @@ public:
     }
     void OnDestroy() override {
         if (!destroyMarker.empty()) std::fclose(std::fopen(destroyMarker.c_str(), "w"));
+        if (faultOnDestroy) readValue = *nullTarget;
     }
+    bool faultOnDestroy = false;
     int stepsBeforeFault = 0, stepsAfterFault = 0, readValue = 0;
     std::string destroyMarker;
 };
@@ -157,6 +159,19 @@ TEST(ExceptionGuard, AJumpOutsideEveryModuleShowsUnknownAndAnEmptyCodeLine) {
     EXPECT_NE(shown.report.find(u"\r\nCode Data: \r\n"), std::u16string::npos);
     EXPECT_EQ(SendMessageW(window, kAnswer, 0, 0), 42);
     DestroyWindow(window);
+}
+
+TEST(ExceptionGuard, AFaultInTheDestroyHandlerStillEndsTheBinding) {
+    guitest::Watchdog watchdog;
+    FaultingFrame frame;
+    frame.faultOnDestroy = true;
+    HWND window = guitest::CreateTestWindow(&frame);
+    ShownDialog shown;
+    AnswerExceptionDialog(shown, IDC_EXC_CONTINUE);
+    EXPECT_TRUE(DestroyWindow(window));
+    EXPECT_TRUE(shown.found);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(WindowMap().Lookup(window), nullptr);
 }
 
 TEST(ExceptionGuard, ACppExceptionLeavingAHandlerIsCaughtAndItsFramesAreUnwound) {
@@ -396,7 +411,9 @@ TEST(FindModuleOfAddress, BothRoutesFindTheModuleThatHoldsTheAddress) {
         ASSERT_TRUE(FindModuleOfAddress(GetCurrentProcessId(), inProgram, module));
         const void* pastEnd = static_cast<const char*>(module.base) + module.size;
         ModuleRecord other;
-        if (FindModuleOfAddress(GetCurrentProcessId(), pastEnd, other)) EXPECT_NE(other.module, module.module);
+        if (FindModuleOfAddress(GetCurrentProcessId(), pastEnd, other)) {
+            EXPECT_NE(other.module, module.module);
+        }
         EXPECT_FALSE(FindModuleOfAddress(GetCurrentProcessId(), reinterpret_cast<const void*>(0x10), module)) << c.name;
     }
     // Each system family uses only its own route.

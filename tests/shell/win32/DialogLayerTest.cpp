@@ -173,7 +173,9 @@ TEST(DialogLayer, BindingRunsFromInitDialogUntilTheObjectEnds) {
         });
         d.DoModal(nullptr);
         EXPECT_EQ(DialogMap().Lookup(second), &d);
-        if (second != shown) EXPECT_EQ(DialogMap().Lookup(shown), nullptr);
+        if (second != shown) {
+            EXPECT_EQ(DialogMap().Lookup(shown), nullptr);
+        }
     }
     EXPECT_EQ(DialogMap().Lookup(shown), nullptr);
 }

@@ -116,7 +116,9 @@ TEST(WindowLayer, ManyWindowsGrowTheMapAndEachKeepsItsObject) {
     HWND lateWindow = guitest::CreateTestWindow(&late);
     EXPECT_EQ(WindowMap().Lookup(lateWindow), &late);
     for (int i = 0; i < 10; ++i)
-        if (i != 4) EXPECT_EQ(WindowMap().Lookup(windows[i]), &frames[i]);
+        if (i != 4) {
+            EXPECT_EQ(WindowMap().Lookup(windows[i]), &frames[i]);
+        }
     for (int i = 0; i < 10; ++i)
         if (i != 4) DestroyWindow(windows[i]);
     DestroyWindow(lateWindow);
