@@ -26,8 +26,8 @@ public:
     PlistObject() { refs.growthStep = limits::kPlistRefGrowthStep; }
 
     // Empties the text and the references (keeping their storage for the
-    // next object, so a walk does not allocate per object), releases the
-    // bytes, sets kind and count to 0.
+    // next object, so a walk does not allocate per string or collection),
+    // releases the bytes, sets kind and count to 0.
     void reset() {
         kind = 0;
         count = 0;

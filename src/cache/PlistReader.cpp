@@ -82,6 +82,19 @@ std::uint64_t PlistReader::ReadLength(unsigned info, int nesting) {
         checksFired |= kCheckNesting;
         return 0;
     }
+    // The usual case, an integer object, is read in place: the same takes as
+    // ReadObject would make, without an object to fill.
+    if (std::uint64_t(position) + 1 < length && (data.bytes[position] >> 4) == kPlistInteger) {
+        const std::uint32_t width = 1u << (data.bytes[position] & 0x0F);
+        take(1);
+        const unsigned char* p = take(width);
+        if (!p || (width != 1 && width != 2 && width != 4 && width != 8)) {
+            checksFired |= kCheckLengthObject;
+            return 0;
+        }
+        std::uint64_t value = BigEndian(p, width);
+        return value > UINT32_MAX ? UINT32_MAX : value;
+    }
     PlistObject lengthObject;
     ReadObject(lengthObject, nesting + 1);
     std::uint32_t width = lengthObject.bytes.size;
@@ -145,17 +158,17 @@ void PlistReader::ReadObject(PlistObject& object, int nesting) {
         } else if (object.kind == kPlistAsciiString) {
             const unsigned char* p = take(n);
             if (!p || n == 0) break;
-            bool ascii = true;
-            for (std::uint64_t i = 0; i < n && ascii; ++i) ascii = p[i] < 0x80;
-            if (ascii) {
-                // Every ANSI code page holds ASCII unchanged: widen directly.
-                if (!object.text.reserve(std::int32_t(n))) break;
-                for (std::uint64_t i = 0; i < n; ++i) object.text.text[i] = p[i];
-                object.text.text[n] = 0;
-                object.text.storedLength = std::int32_t(n);
-            } else {
-                object.text.AssignMultiByte(reinterpret_cast<const char*>(p), std::int32_t(n));
+            // Every ANSI code page holds ASCII unchanged: widen directly, and
+            // convert through the code page only when a byte is not ASCII.
+            if (!object.text.reserve(std::int32_t(n))) break;
+            unsigned char seen = 0;
+            for (std::uint64_t i = 0; i < n; ++i) {
+                seen |= p[i];
+                object.text.text[i] = p[i];
             }
+            object.text.text[n] = 0;
+            object.text.storedLength = std::int32_t(n);
+            if (seen & 0x80) object.text.AssignMultiByte(reinterpret_cast<const char*>(p), std::int32_t(n));
         } else {
             const unsigned char* p = take(2 * n);
             if (!p || !object.text.reserve(std::int32_t(n))) break;

@@ -32,10 +32,23 @@ std::u16string Part(const char* format, const std::tm& fields) {
 
 std::u16string FormatShortDateTime(const SystemTime& time) {
     if (IsCLocale(std::setlocale(LC_TIME, nullptr))) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", unsigned(time.year), unsigned(time.month),
-                      unsigned(time.day), unsigned(time.hour), unsigned(time.minute), unsigned(time.second));
-        return Utf8ToWide(text);
+        // YYYY-MM-DD HH:MM:SS, written digit by digit: this runs for every time cell of a report.
+        char16_t text[19];
+        auto put = [&text](int at, unsigned value, int digits) {
+            for (int i = digits - 1; i >= 0; --i, value /= 10) text[at + i] = char16_t(u'0' + value % 10);
+        };
+        put(0, time.year % 10000u, 4);
+        text[4] = u'-';
+        put(5, time.month % 100u, 2);
+        text[7] = u'-';
+        put(8, time.day % 100u, 2);
+        text[10] = u' ';
+        put(11, time.hour % 100u, 2);
+        text[13] = u':';
+        put(14, time.minute % 100u, 2);
+        text[16] = u':';
+        put(17, time.second % 100u, 2);
+        return std::u16string(text, 19);
     }
     std::tm fields{};
     fields.tm_year = int(time.year) - 1900;
