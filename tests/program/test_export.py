@@ -183,16 +183,26 @@ def test_settings_are_read_but_never_written(program):
 
 
 def test_savelangfile_writes_only_the_language_template(program):
-    if program.windows:
-        return   # the Windows template (menus and dialogs too) is checked in-process
     db = real_copy(program)
     out = program.work / "never.txt"
     rc, _, _ = program.run("/SaveLangFile", "/stext", program.path_arg(out), "/loadfile", program.path_arg(db))
     assert rc == 0 and not out.exists()
-    template = (program.config / "drovemark" / "drovemark_lng.ini").read_text(encoding="utf-8")
-    assert template.startswith("[general]")
-    assert "\n1003=URL\n" in template and "\n8=Safari Cache List\n" in template
-    assert "601=" not in template   # strings without a built-in text are not listed
+    if program.windows:
+        raw = (program.config / "drovemark_lng.ini").read_bytes()
+        template = raw.decode("utf-16") if raw[:2] == BOM else raw.decode("cp1252")
+    else:
+        template = (program.config / "drovemark" / "drovemark_lng.ini").read_text(encoding="utf-8")
+    lines = template.replace("\r\n", "\n").split("\n")
+    assert lines[0] == "[general]"
+    assert "1003=URL" in lines and "8=Safari Cache List" in lines
+    assert not any(line.startswith("601=") for line in lines)   # no built-in text, so no key
+    if program.windows:
+        # Every menu and every dialog but the exception dialog, with their texts.
+        for section in ("[menu_102]", "[menu_104]", "[menu_109]", "[dialog_105]", "[dialog_109]",
+                        "[dialog_110]", "[dialog_112]", "[dialog_1096]", "[strings]"):
+            assert section in lines, section
+        assert "[dialog_107]" not in lines
+        assert "70001=&File" in lines and "40001=&Save Selected Items" in lines and "40033=Stop" in lines
     assert not program.settings_file().exists()
 
 
