@@ -2,6 +2,11 @@
 
 void CacheEntry::Reset() {
     strings.clear();
+    Reuse();
+}
+
+void CacheEntry::Reuse() {
+    strings.empty();
     url = server = contentType = contentLength = -1;
     contentEncoding = referer = etag = cacheControl = -1;
     entryId = -1;

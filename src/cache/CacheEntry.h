@@ -16,6 +16,8 @@ struct CacheEntry {
     const char16_t* text(std::int32_t index) const { return strings.get(index); }
     // Back to a fresh entry: pool cleared, indexes -1, times 0, entryId -1.
     void Reset();
+    // The same, but the pool keeps its storage for the next row.
+    void Reuse();
 
     StringPool strings;
     std::int32_t url = -1;

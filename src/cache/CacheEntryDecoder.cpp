@@ -31,6 +31,15 @@ const HeaderRule kHeaderRules[] = {
     {u"Last-Modified", Target::Time, nullptr, &CacheEntry::lastModifiedTime},
 };
 
+// EqualsIgnoreAsciiCase, kept inline: every pair of every blob is matched
+// against the rules, so the call would cost more than the comparison.
+inline bool SameHeaderName(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (platform::FoldAscii(a[i]) != platform::FoldAscii(b[i])) return false;
+    return true;
+}
+
 const char16_t* const kMonths[] = {u"jan", u"feb", u"mar", u"apr", u"may", u"jun",
                                    u"jul", u"aug", u"sep", u"oct", u"nov", u"dec"};
 
@@ -91,7 +100,7 @@ void CacheEntryDecoder::ApplyHeader(const char16_t* name, const char16_t* value)
     if (!value) value = u"";
     const std::u16string_view nameView(name);   // measured once, not once per rule
     for (const HeaderRule& rule : kHeaderRules) {
-        if (!platform::EqualsIgnoreAsciiCase(nameView, rule.name)) continue;
+        if (!SameHeaderName(nameView, rule.name)) continue;
         switch (rule.target) {
         case Target::Url:
             if (entry.url < 0) entry.url = entry.strings.add(value);

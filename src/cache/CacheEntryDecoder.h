@@ -12,7 +12,8 @@
 
 class CacheEntryDecoder : public PlistReader {
 public:
-    CacheEntryDecoder() = default;
+    // Only the pair events fill the entry: the sequential walk may skip payloads.
+    CacheEntryDecoder() { walkPayloads = false; }
 
     // Hands the key's and the value's text to ApplyHeader (a value that is
     // no string arrives as the empty text).

@@ -116,6 +116,19 @@ void PlistReader::ReadReferences(PlistObject& object, std::uint64_t refCount) {
     }
     const unsigned char* p = take(byteCount);
     if (!p) return;
+    // The bytes are there, so refCount is bounded by the blob: grow once and
+    // fill in place. When that storage cannot be had, append one by one and
+    // keep what fits, as before.
+    IntList& refs = object.refs;
+    const std::int64_t lastIndex = std::int64_t(refs.count) + std::int64_t(refCount) - 1;
+    if (refCount > 0 && GrowStorage(refs.items, refs.capacity, refs.growthStep, lastIndex)) {
+        for (std::uint64_t i = 0; i < refCount; ++i) {
+            std::uint64_t ref = BigEndian(p + i * width, width);
+            if (ref > UINT32_MAX) ref = UINT32_MAX;   // names nothing, as below
+            refs.items[refs.count++] = std::int32_t(std::uint32_t(ref));
+        }
+        return;
+    }
     for (std::uint64_t i = 0; i < refCount; ++i) {
         std::uint64_t ref = BigEndian(p + i * width, width);
         // A reference above 32 bits names nothing; UINT32_MAX resolves outside any blob.
@@ -124,7 +137,7 @@ void PlistReader::ReadReferences(PlistObject& object, std::uint64_t refCount) {
     }
 }
 
-void PlistReader::ReadObject(PlistObject& object, int nesting) {
+void PlistReader::ReadObject(PlistObject& object, int nesting, bool payload) {
     object.reset();
     const unsigned char* markerByte = take(1);
     unsigned marker = markerByte ? *markerByte : 0;
@@ -138,7 +151,7 @@ void PlistReader::ReadObject(PlistObject& object, int nesting) {
         std::uint32_t n = 1u << info;
         if (const unsigned char* p = take(n)) {
             object.count = std::uint16_t(n);
-            if (object.bytes.allocate(n)) std::memcpy(object.bytes.bytes, p, n);
+            if (payload && object.bytes.allocate(n)) std::memcpy(object.bytes.bytes, p, n);
         }
         break;
     }
@@ -154,10 +167,10 @@ void PlistReader::ReadObject(PlistObject& object, int nesting) {
         object.count = std::uint16_t(n);
         if (object.kind == kPlistData) {
             const unsigned char* p = take(n);
-            if (p && n > 0 && object.bytes.allocate(std::uint32_t(n))) std::memcpy(object.bytes.bytes, p, n);
+            if (payload && p && n > 0 && object.bytes.allocate(std::uint32_t(n))) std::memcpy(object.bytes.bytes, p, n);
         } else if (object.kind == kPlistAsciiString) {
             const unsigned char* p = take(n);
-            if (!p || n == 0) break;
+            if (!payload || !p || n == 0) break;
             // Every ANSI code page holds ASCII unchanged: widen directly, and
             // convert through the code page only when a byte is not ASCII.
             if (!object.text.reserve(std::int32_t(n))) break;
@@ -171,7 +184,7 @@ void PlistReader::ReadObject(PlistObject& object, int nesting) {
             if (seen & 0x80) object.text.AssignMultiByte(reinterpret_cast<const char*>(p), std::int32_t(n));
         } else {
             const unsigned char* p = take(2 * n);
-            if (!p || !object.text.reserve(std::int32_t(n))) break;
+            if (!payload || !p || !object.text.reserve(std::int32_t(n))) break;
             for (std::uint64_t i = 0; i < n; ++i)
                 object.text.text[i] = char16_t((p[2 * i] << 8) | p[2 * i + 1]);
             object.text.text[n] = 0;
@@ -254,7 +267,7 @@ bool PlistReader::WalkLoadedBlob() {
     } else {
         PlistObject object;
         do {
-            ReadObject(object);
+            ReadObject(object, 0, walkPayloads);
             if (object.kind == kPlistDictionary) ReportDictionary(object);
             OnObject(object);
         } while (position < objectsEnd);

@@ -89,6 +89,14 @@ public:
     std::uint32_t checksFired = 0;       // PlistCheck bits of the last walk
 
 protected:
+    // Whether the objects of the sequential walk, as OnObject sees them, carry
+    // their payload: the string text and the bytes of numbers, dates and data.
+    // A subclass whose OnObject never looks at them clears this; the walk then
+    // skips the copies (the larger part of a walk's work), while every take(),
+    // check and `position` stays exactly as with payloads. Objects read by
+    // reference for the pair events are always complete.
+    bool walkPayloads = true;
+
     // The `n` bytes at `position`, available only when position + n is
     // strictly less than `length`; `position` advances by `n` either way
     // (saturating at 2^32 - 1). Null when not available.
@@ -97,7 +105,9 @@ protected:
     std::uint32_t ResolveOffset(std::uint32_t ref);
     // Reads one object at `position` into `object` (reset first).
     // `nesting` counts the extended lengths being read around this one.
-    void ReadObject(PlistObject& object, int nesting = 0);
+    // Without `payload`, the object's text and bytes stay empty; its reads
+    // and checks are the same.
+    void ReadObject(PlistObject& object, int nesting = 0, bool payload = true);
 
 private:
     bool WalkLoadedBlob();

@@ -26,6 +26,12 @@ public:
     std::int32_t lengthOf(std::int32_t index) const;
     // Releases both blocks; capacities, charUsed and count become zero; the growth steps stay.
     void clear();
+    // Drops every string but keeps both blocks for the next ones, so that a
+    // pool refilled once per row does not allocate per row.
+    void empty() {
+        charUsed = 0;
+        count = 0;
+    }
 
     std::int32_t charCapacity = 0;
     std::int32_t charUsed = 0;

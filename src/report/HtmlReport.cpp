@@ -67,9 +67,12 @@ void EscapeMarkup(std::u16string_view source, std::u16string& destination, std::
             case u'&': replacement = u"&amp;"; break;
             default: break;
         }
-        std::u16string_view piece = replacement ? std::u16string_view(replacement)
-                                    : c == u'\n'   ? lineFeed
-                                                   : std::u16string_view(&c, 1);
+        if (!replacement && c != u'\n') {   // the usual character: no view, no append call
+            if (destination.size() + 1 > limit) break;
+            destination.push_back(c);
+            continue;
+        }
+        std::u16string_view piece = replacement ? std::u16string_view(replacement) : lineFeed;
         if (destination.size() + piece.size() > limit) break;   // cut, never in the middle of an entity
         destination += piece;
     }

@@ -30,11 +30,21 @@ std::u16string MakeXmlName(std::u16string_view title) {
 
 bool WriteXmlItem(ItemList& list, ReportOutput& output, const ListItem* item) {
     WriteText(list, output, u"<item>\r\n");
+    // One value and one line buffer for all cells: the line is rebuilt in
+    // place rather than concatenated from temporaries.
     std::u16string value;
+    std::u16string line;
     for (std::int32_t i = 0; i < list.visibleColumnCount; ++i) {
         EscapeMarkup(ReportValue(list, item, i, 2), value, u"&#10;");
-        std::u16string name = MakeXmlName(list.reportColumns[list.displayOrder[i]].title);
-        std::u16string line = u"<" + name + u">" + value + u"</" + name + u">\r\n";
+        const std::u16string name = MakeXmlName(list.reportColumns[list.displayOrder[i]].title);
+        line.clear();
+        line += u'<';
+        line += name;
+        line += u'>';
+        line += value;
+        line += u"</";
+        line += name;
+        line += u">\r\n";
         CutToReportLine(line);
         WriteText(list, output, line);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -414,4 +415,66 @@ TEST(PlistReader, ABlobLoadReplacesTheEarlierOne) {
     EXPECT_EQ(r.pairs, (std::vector<Pair>{{u"a", u"x"}, {u"b", u"y"}}));
     r.ReleaseData();
     EXPECT_EQ(r.data.bytes, nullptr);
+}
+
+namespace {
+
+// A recorder whose walk skips the payloads of the sequential objects, as
+// the cache entry decoder's does.
+class PayloadlessRecorder : public Recorder {
+public:
+    PayloadlessRecorder() { walkPayloads = false; }
+};
+
+// Walks `blob` both ways: skipping payloads may change nothing but the
+// sequential objects' texts, which stay empty.
+void ExpectSameWalkWithoutPayloads(const std::string& blob) {
+    Recorder full;
+    PayloadlessRecorder lean;
+    ASSERT_EQ(Walk(full, blob), Walk(lean, blob));
+    EXPECT_EQ(lean.events, full.events);
+    EXPECT_EQ(lean.pairs, full.pairs);
+    EXPECT_EQ(lean.checksFired, full.checksFired);
+    EXPECT_EQ(lean.position, full.position);
+    ASSERT_EQ(lean.objects.size(), full.objects.size());
+    for (std::size_t i = 0; i < full.objects.size(); ++i) {
+        EXPECT_EQ(lean.objects[i].kind, full.objects[i].kind) << "object " << i;
+        EXPECT_EQ(lean.objects[i].count, full.objects[i].count) << "object " << i;
+        EXPECT_TRUE(lean.objects[i].text.empty()) << "object " << i;
+    }
+}
+
+}  // namespace
+
+TEST(PlistReader, SkippingWalkPayloadsKeepsEveryEventAndCheck) {
+    std::vector<std::string> blobs;
+    for (const auto& name : Lines(FixturePath("plist/cases.txt"))) blobs.push_back(FixtureBlob(name));
+    ASSERT_GE(blobs.size(), 8u) << "fixture list missing";
+    {
+        BlobBuilder b;   // extended lengths nested too deep
+        b.Add(std::string(5000, '\x5F'));
+        blobs.push_back(b.Build());
+    }
+    {
+        BlobBuilder b;   // a length given by a string; a too-long payload; a number, date and data
+        b.Add(Bytes({0x5F, 0x53}) + "xyz");
+        b.Add(Bytes({0x4F, 0x12, 0x00, 0x01, 0x00, 0x00}) + "abc");
+        b.Add(Bytes({0x13, 1, 2, 3, 4, 5, 6, 7, 8, 0x33, 1, 2, 3, 4, 5, 6, 7, 8, 0x43}) + "def");
+        blobs.push_back(b.Build());
+    }
+    // Damaged copies of every blob so far: the walks must still agree.
+    std::mt19937 random(20240611);
+    const std::size_t whole = blobs.size();
+    for (std::size_t i = 0; i < whole; ++i) {
+        for (int n = 0; n < 60; ++n) {
+            std::string damaged = blobs[i];
+            const std::size_t at = random() % damaged.size();
+            damaged[at] = char(random() & 0xFF);
+            blobs.push_back(damaged);
+        }
+    }
+    for (std::size_t i = 0; i < blobs.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectSameWalkWithoutPayloads(blobs[i]);
+    }
 }
