@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets the machine up, builds both programs and runs every test:
-# the native build's tests, then the Windows build's tests under Wine and Xvfb.
-# Usage: tools/test-all.sh [native|windows]   (default: both)
+# Sets the machine up, builds both programs and runs every test: the native
+# build's tests, the same tests built with AddressSanitizer and UBSan, then
+# the Windows build's tests under Wine and Xvfb.
+# Usage: tools/test-all.sh [native|sanitized|windows]   (default: all three)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -35,9 +36,15 @@ run_windows() {
         sh -c 'trap "wineserver -k 2>/dev/null" EXIT; ctest --test-dir build/windows -j2 --output-on-failure --timeout 300'
 }
 
+run_sanitized() {
+    echo "== native build with AddressSanitizer and UBSan, and its tests"
+    bash tools/test-sanitized.sh
+}
+
 case "$which" in
     native) run_native ;;
+    sanitized) run_sanitized ;;
     windows) run_windows ;;
-    all) run_native; run_windows ;;
-    *) echo "usage: $0 [native|windows]" >&2; exit 2 ;;
+    all) run_native; run_sanitized; run_windows ;;
+    *) echo "usage: $0 [native|sanitized|windows]" >&2; exit 2 ;;
 esac
