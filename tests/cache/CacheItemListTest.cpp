@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TimeFields.h"
+
 #include <cstring>
 #include <set>
 #include <string>
@@ -28,16 +30,7 @@ bool TestRegistry(std::u16string_view type, std::u16string_view, std::u16string&
 }
 
 std::int64_t Stamp(int year, int month, int day, int hour, int minute, int second) {
-    platform::SystemTime t;
-    t.year = std::uint16_t(year);
-    t.month = std::uint16_t(month);
-    t.day = std::uint16_t(day);
-    t.hour = std::uint16_t(hour);
-    t.minute = std::uint16_t(minute);
-    t.second = std::uint16_t(second);
-    std::int64_t stamp = 0;
-    EXPECT_TRUE(platform::SystemTimeToStamp(t, stamp));
-    return stamp;
+    return testsupport::TimeStamp(year, month, day, hour, minute, second);
 }
 
 // The expected cell of a time column, through the platform's own formatter.

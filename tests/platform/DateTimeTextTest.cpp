@@ -6,20 +6,13 @@
 #include "platform/LocalTime.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
+#include "support/TimeFields.h"
 
 namespace {
 
 platform::SystemTime Fields(int year, int month, int day, int hour, int minute, int second) {
     platform::SystemTime t;
-    t.year = std::uint16_t(year);
-    t.month = std::uint16_t(month);
-    t.day = std::uint16_t(day);
-    t.hour = std::uint16_t(hour);
-    t.minute = std::uint16_t(minute);
-    t.second = std::uint16_t(second);
-    std::int64_t stamp = 0;
-    EXPECT_TRUE(platform::SystemTimeToStamp(t, stamp));
-    EXPECT_TRUE(platform::StampToSystemTime(stamp, t));   // fills the day of the week
+    EXPECT_TRUE(platform::StampToSystemTime(testsupport::TimeStamp(year, month, day, hour, minute, second), t));   // fills the day of the week
     return t;
 }
 

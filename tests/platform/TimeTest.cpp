@@ -3,21 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/Time.h"
+#include "support/TimeFields.h"
 
 using platform::SystemTime;
 
 namespace {
 constexpr std::int64_t Stamp(std::int64_t unixSeconds) { return (unixSeconds + 11644473600LL) * 10000000LL; }
 SystemTime Fields(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
-    SystemTime t;
-    t.year = std::uint16_t(y);
-    t.month = std::uint16_t(mo);
-    t.day = std::uint16_t(d);
-    t.hour = std::uint16_t(h);
-    t.minute = std::uint16_t(mi);
-    t.second = std::uint16_t(s);
-    t.milliseconds = std::uint16_t(ms);
-    return t;
+    return testsupport::TimeFields(y, mo, d, h, mi, s, ms);
 }
 }  // namespace
 
