@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "platform/Folders.h"
 #include "platform/win32/WideCast.h"
 #include "shell/CommandLine.h"
 #include "shell/Startup.h"
@@ -36,6 +37,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandText, int) {
         MessageBoxW(nullptr, L"Error: Cannot load the common control classes.", L"Error", MB_ICONWARNING);
         return 1;
     }
+    platform::LoadShellFolderFunction();   // "SHGetSpecialFolderPathW", kept for the run
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     CommandLine commandLine;
     commandLine.Parse(U(commandText ? commandText : L""));
