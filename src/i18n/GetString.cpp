@@ -3,6 +3,7 @@
 #include "Limits.h"
 #include "i18n/LanguageFile.h"
 #include "platform/StringResources.h"
+#include "platform/Text.h"
 
 const char16_t* GetString(std::int32_t id) {
     LanguageFile& language = GetLanguageFile();
@@ -19,9 +20,7 @@ const char16_t* GetString(std::int32_t id) {
             language.section = u"strings";
             std::u16string text;
             if (language.ReadKey(IdKey(id), text)) {
-                length = text.size() < capacity - 1 ? text.size() : capacity - 1;
-                text.copy(work, length);
-                work[length] = 0;
+                length = platform::CopyCut(text, work, capacity);
             }
         }
         if (length == 0) length = platform::LoadBuiltInString(id, work, capacity);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/FolderOverride.h"
+#include "platform/Text.h"
 
 namespace platform {
 
@@ -18,10 +19,7 @@ void SetLocalAppDataFolderForTest(const char16_t* folder) {
 
 bool TestLocalAppDataFolder(char16_t* out) {
     if (!overrideSet) return false;
-    std::size_t n = overrideFolder.size();
-    if (n > std::size_t(limits::kPathChars - 1)) n = limits::kPathChars - 1;
-    overrideFolder.copy(out, n);
-    out[n] = 0;
+    CopyCut(overrideFolder, out, limits::kPathChars);
     return true;
 }
 

@@ -77,6 +77,14 @@ std::size_t WideLength(const char16_t* text) {
     return n;
 }
 
+std::size_t CopyCut(std::u16string_view text, char16_t* buffer, std::size_t capacity) {
+    if (!buffer || capacity == 0) return 0;
+    std::size_t n = text.size() < capacity - 1 ? text.size() : capacity - 1;
+    text.copy(buffer, n);
+    buffer[n] = 0;
+    return n;
+}
+
 bool EqualsIgnoreAsciiCase(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)

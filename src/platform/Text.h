@@ -26,6 +26,11 @@ std::u16string Utf8ToWide(std::string_view text);
 // Length of a zero-terminated UTF-16 text.
 std::size_t WideLength(const char16_t* text);
 
+// Copies `text` into a buffer of `capacity` characters, cut to capacity - 1
+// characters and terminated. Returns the characters copied; nothing is
+// written (0) when `capacity` is 0.
+std::size_t CopyCut(std::u16string_view text, char16_t* buffer, std::size_t capacity);
+
 // ASCII-only case folding, as the program's case-insensitive comparisons use it:
 // only A-Z and a-z are folded, no locale applies.
 inline char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }

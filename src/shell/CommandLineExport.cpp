@@ -26,13 +26,6 @@ constexpr SaveSwitch kSaveSwitches[] = {
     {u"/sxml", ReportFormat::Xml},
 };
 
-void CopyPath(char16_t* target, const char16_t* source) {
-    std::size_t n = platform::WideLength(source);
-    if (n > std::size_t(limits::kPathChars - 1)) n = std::size_t(limits::kPathChars - 1);
-    for (std::size_t i = 0; i < n; ++i) target[i] = source[i];
-    target[n] = 0;
-}
-
 }  // namespace
 
 std::int32_t ExportFormatFromSwitch(const char16_t* token) {
@@ -44,7 +37,7 @@ std::int32_t ExportFormatFromSwitch(const char16_t* token) {
 void ChooseCacheFile(MainWindow& mainWindow) {
     const CommandLine& line = mainWindow.commandLine;
     std::int32_t index = line.Find(u"/loadfile");
-    if (index >= 0) CopyPath(mainWindow.options.cacheDbFilename, line.Arg(index + 1));
+    if (index >= 0) platform::CopyCut(line.Arg(index + 1), mainWindow.options.cacheDbFilename, limits::kPathChars);
     if (mainWindow.options.cacheDbFilename[0] == 0) DefaultCachePath(mainWindow.options.cacheDbFilename);
 }
 

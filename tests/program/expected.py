@@ -5,28 +5,22 @@ column texts the way a user of the native build under LC_ALL=C and TZ=UTC
 sees them: dates as YYYY-MM-DD HH:MM:SS (empty before 1986), lengths grouped
 by threes with ",", extensions from /etc/mime.types."""
 import datetime
+import pathlib
 import plistlib
 import sqlite3
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "fixtures"))
+from fx_cache_db import all_dicts  # noqa: E402  (every dictionary of a decoded plist, nested ones too)
 
 TITLES = ["Filename", "Content Type", "URL", "Content Length", "Server Name", "Server Time",
           "Expiration Time", "Last Modified Time", "Content Encoding", "Referrer", "Etag", "Cache-Control"]
 MONTHS = ["jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"]
 
 
-def _dicts(value, out):
-    if isinstance(value, dict):
-        out.append(value)
-        for item in value.values():
-            _dicts(item, out)
-    elif isinstance(value, list):
-        for item in value:
-            _dicts(item, out)
-    return out
-
-
 def _pairs(blob):
     """(lower-case key, text) for every dictionary pair; array values give one pair per element."""
-    for d in _dicts(plistlib.loads(blob), []):
+    for d in all_dicts(plistlib.loads(blob), []):
         for key, value in d.items():
             values = value if isinstance(value, list) else [value]
             for v in values:

@@ -59,10 +59,7 @@ std::size_t ProfileReadString(const char16_t* section, const char16_t* key, cons
     std::u16string value;
     if (!section || !key || !LoadIni(fileName, ini) || !ini.Find(section, key, value))
         value = defaultText ? defaultText : u"";
-    std::size_t n = value.size() < capacity - 1 ? value.size() : capacity - 1;
-    value.copy(buffer, n);
-    buffer[n] = 0;
-    return n;
+    return CopyCut(value, buffer, capacity);
 }
 
 bool ProfileWriteString(const char16_t* section, const char16_t* key, const char16_t* value,

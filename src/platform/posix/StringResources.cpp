@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/Text.h"
+
 namespace platform {
 
 namespace {
@@ -24,11 +26,7 @@ std::size_t LoadBuiltInString(std::int32_t id, char16_t* buffer, std::size_t cap
     buffer[0] = 0;
     for (const auto& entry : kStringTable) {
         if (entry.id != id) continue;
-        std::u16string_view text(entry.text);
-        std::size_t n = text.size() < capacity - 1 ? text.size() : capacity - 1;
-        text.copy(buffer, n);
-        buffer[n] = 0;
-        return n;
+        return CopyCut(entry.text, buffer, capacity);
     }
     return 0;
 }

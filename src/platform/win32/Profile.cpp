@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/IniText.h"
+#include "platform/Text.h"
 #include "platform/win32/WideCast.h"
 
 namespace platform {
@@ -44,15 +45,7 @@ std::size_t ProfileReadString(const char16_t* section, const char16_t* key, cons
                               char16_t* buffer, std::size_t capacity, const char16_t* fileName) {
     if (!buffer || capacity == 0) return 0;
     if (!section || !key) {   // the enumerating forms are not part of this interface
-        buffer[0] = 0;
-        if (defaultText) {
-            std::u16string_view d(defaultText);
-            std::size_t n = d.size() < capacity - 1 ? d.size() : capacity - 1;
-            d.copy(buffer, n);
-            buffer[n] = 0;
-            return n;
-        }
-        return 0;
+        return CopyCut(defaultText ? defaultText : u"", buffer, capacity);
     }
     DWORD size = capacity > 0x7FFFFFFF ? 0x7FFFFFFF : DWORD(capacity);
     return GetPrivateProfileStringW(W(section), W(key), defaultText ? W(defaultText) : L"", W(buffer), size,
