@@ -18,6 +18,8 @@ public:
     // Hands the key's and the value's text to ApplyHeader (a value that is
     // no string arrives as the empty text).
     void OnKeyValue(const PlistObject& key, const PlistObject& value) override;
+    // Only the pairs whose key names a header of the entry.
+    bool WantsPair(const PlistObject& key) override;
 
     // Sorts one header into the entry. Keys compare without regard to ASCII
     // case; an unknown key is ignored. The first "_CFURLString" stays; other

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "Limits.h"
 
@@ -19,18 +20,18 @@
 std::int32_t GrowCapacity(std::int32_t capacity, std::int32_t step, std::int64_t index);
 
 // Grows `block` (malloc'ed, `capacity` elements) so that `index` is writable,
-// copying the old elements. False, with the block unchanged, on failure.
+// keeping the old elements. False, with the block unchanged, on failure.
+// T must be trivially copyable: the block is moved bytewise.
 template <typename T>
 bool GrowStorage(T*& block, std::int32_t& capacity, std::int32_t step, std::int64_t index) {
+    static_assert(std::is_trivially_copyable<T>::value, "the block is moved bytewise");
     if (index < capacity) return true;
     std::int32_t newCapacity = GrowCapacity(capacity, step, index);
     if (newCapacity < 0) return false;
-    T* grown = static_cast<T*>(std::malloc(std::size_t(newCapacity) * sizeof(T)));
+    // realloc can move a large block by remapping its pages instead of
+    // copying them, which keeps the doubling of a big pool cheap.
+    T* grown = static_cast<T*>(std::realloc(block, std::size_t(newCapacity) * sizeof(T)));
     if (!grown) return false;
-    if (block) {
-        std::memcpy(grown, block, std::size_t(capacity) * sizeof(T));
-        std::free(block);
-    }
     block = grown;
     capacity = newCapacity;
     return true;

@@ -33,8 +33,9 @@ public:
         count = 0;
         if (text.text) text.text[0] = 0;
         text.storedLength = 0;
-        bytes.release();
+        if (bytes.bytes) bytes.release();
         refs.count = 0;
+        raw = nullptr;
     }
     // The string value; empty for every kind but the two string kinds.
     const char16_t* c_str() const { return text.c_str(); }
@@ -44,4 +45,8 @@ public:
     WideBuffer text;          // kinds 0x5 and 0x6
     ByteBuffer bytes;         // raw payload of kinds 0x1 to 0x4
     IntList refs;             // kinds 0xA, 0xC, 0xD in stored order (dictionary: keys, then values)
+    // Kinds 0x1 to 0x6: the payload inside the blob being walked (`count`
+    // bytes, or 2 x `count` for 0x6), null when it could not be taken. Valid
+    // only while the event that hands the object over runs.
+    const unsigned char* raw = nullptr;
 };

@@ -11,11 +11,29 @@ namespace {
 constexpr std::uint32_t kHeaderBytes = 8;
 constexpr std::uint32_t kTrailerBytes = 32;
 
-// Big-endian value of `width` (1 to 8) bytes.
-std::uint64_t BigEndian(const unsigned char* p, unsigned width) {
-    std::uint64_t v = 0;
-    for (unsigned i = 0; i < width; ++i) v = (v << 8) | p[i];
-    return v;
+// Big-endian value of `width` (1 to 8) bytes. Widths 1 and 2 are by far the
+// most common (references and offsets of small blobs) and get their own case.
+inline std::uint64_t BigEndian(const unsigned char* p, unsigned width) {
+    switch (width) {
+    case 1:
+        return p[0];
+    case 2:
+        return std::uint64_t(p[0]) << 8 | p[1];
+    default: {
+        std::uint64_t v = 0;
+        for (unsigned i = 0; i < width; ++i) v = (v << 8) | p[i];
+        return v;
+    }
+    }
+}
+
+// Widens `n` bytes to UTF-16 units; returns whether any byte is above ASCII.
+// Written over local pointers so that the loop can run on whole vectors.
+inline bool WidenBytes(const unsigned char* __restrict in, char16_t* __restrict out, std::size_t n) {
+    unsigned char seen = 0;
+    for (std::size_t i = 0; i < n; ++i) seen |= in[i];
+    for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
+    return (seen & 0x80) != 0;
 }
 
 }  // namespace
@@ -25,6 +43,7 @@ void PlistReader::OnDocumentEnd() {}
 void PlistReader::OnKeyValue(const PlistObject&, const PlistObject&) {}
 void PlistReader::OnDictionaryBegin() {}
 void PlistReader::OnDictionaryEnd() {}
+bool PlistReader::WantsPair(const PlistObject&) { return true; }
 
 bool PlistReader::LoadFile(const char16_t* path) {
     if (!path) return false;
@@ -122,6 +141,12 @@ void PlistReader::ReadReferences(PlistObject& object, std::uint64_t refCount) {
     IntList& refs = object.refs;
     const std::int64_t lastIndex = std::int64_t(refs.count) + std::int64_t(refCount) - 1;
     if (refCount > 0 && GrowStorage(refs.items, refs.capacity, refs.growthStep, lastIndex)) {
+        if (width == 1) {   // the usual case: no value can exceed 32 bits
+            std::int32_t* out = refs.items + refs.count;
+            for (std::uint64_t i = 0; i < refCount; ++i) out[i] = p[i];
+            refs.count += std::int32_t(refCount);
+            return;
+        }
         for (std::uint64_t i = 0; i < refCount; ++i) {
             std::uint64_t ref = BigEndian(p + i * width, width);
             if (ref > UINT32_MAX) ref = UINT32_MAX;   // names nothing, as below
@@ -151,45 +176,21 @@ void PlistReader::ReadObject(PlistObject& object, int nesting, bool payload) {
         std::uint32_t n = 1u << info;
         if (const unsigned char* p = take(n)) {
             object.count = std::uint16_t(n);
-            if (payload && object.bytes.allocate(n)) std::memcpy(object.bytes.bytes, p, n);
+            object.raw = p;
         }
         break;
     }
     case kPlistData:
     case kPlistAsciiString:
     case kPlistUnicodeString: {
-        std::uint64_t n = ReadLength(info, nesting);
+        std::uint64_t n = info != 15 ? info : ReadLength(info, nesting);
         if (n >= limits::kPlistMaxPayload) {
             // Left empty and unconsumed: the walk goes on at the first payload byte.
             checksFired |= kCheckLongPayload;
             break;
         }
         object.count = std::uint16_t(n);
-        if (object.kind == kPlistData) {
-            const unsigned char* p = take(n);
-            if (payload && p && n > 0 && object.bytes.allocate(std::uint32_t(n))) std::memcpy(object.bytes.bytes, p, n);
-        } else if (object.kind == kPlistAsciiString) {
-            const unsigned char* p = take(n);
-            if (!payload || !p || n == 0) break;
-            // Every ANSI code page holds ASCII unchanged: widen directly, and
-            // convert through the code page only when a byte is not ASCII.
-            if (!object.text.reserve(std::int32_t(n))) break;
-            unsigned char seen = 0;
-            for (std::uint64_t i = 0; i < n; ++i) {
-                seen |= p[i];
-                object.text.text[i] = p[i];
-            }
-            object.text.text[n] = 0;
-            object.text.storedLength = std::int32_t(n);
-            if (seen & 0x80) object.text.AssignMultiByte(reinterpret_cast<const char*>(p), std::int32_t(n));
-        } else {
-            const unsigned char* p = take(2 * n);
-            if (!payload || !p || !object.text.reserve(std::int32_t(n))) break;
-            for (std::uint64_t i = 0; i < n; ++i)
-                object.text.text[i] = char16_t((p[2 * i] << 8) | p[2 * i + 1]);
-            object.text.text[n] = 0;
-            object.text.storedLength = std::int32_t(n);
-        }
+        object.raw = take(object.kind == kPlistUnicodeString ? 2 * n : n);
         break;
     }
     case kPlistUid:
@@ -199,7 +200,7 @@ void PlistReader::ReadObject(PlistObject& object, int nesting, bool payload) {
     case kPlistArray:
     case kPlistSet:
     case kPlistDictionary: {
-        std::uint64_t n = ReadLength(info, nesting);
+        std::uint64_t n = info != 15 ? info : ReadLength(info, nesting);
         object.count = std::uint16_t(n);
         ReadReferences(object, object.kind == kPlistDictionary ? 2 * n : n);
         break;
@@ -207,15 +208,50 @@ void PlistReader::ReadObject(PlistObject& object, int nesting, bool payload) {
     default:
         break;
     }
+    if (payload) LoadPayload(object);
 }
 
-bool PlistReader::ReadReferenced(std::uint32_t offset, PlistObject& object) {
+void PlistReader::LoadPayload(PlistObject& object) {
+    const unsigned char* p = object.raw;
+    if (!p) return;
+    const std::uint32_t n = object.count;
+    switch (object.kind) {
+    case kPlistInteger:
+    case kPlistReal:
+    case kPlistDate:
+    case kPlistData:
+        if (n > 0 && object.bytes.allocate(n)) std::memcpy(object.bytes.bytes, p, n);
+        break;
+    case kPlistAsciiString: {
+        if (n == 0 || !object.text.reserve(std::int32_t(n))) break;
+        // Every ANSI code page holds ASCII unchanged: widen directly, and
+        // convert through the code page only when a byte is not ASCII.
+        const bool beyondAscii = WidenBytes(p, object.text.text, n);
+        object.text.text[n] = 0;
+        object.text.storedLength = std::int32_t(n);
+        if (beyondAscii) object.text.AssignMultiByte(reinterpret_cast<const char*>(p), std::int32_t(n));
+        break;
+    }
+    case kPlistUnicodeString: {
+        if (!object.text.reserve(std::int32_t(n))) break;
+        char16_t* out = object.text.text;
+        for (std::uint32_t i = 0; i < n; ++i) out[i] = char16_t((p[2 * i] << 8) | p[2 * i + 1]);
+        out[n] = 0;
+        object.text.storedLength = std::int32_t(n);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool PlistReader::ReadReferenced(std::uint32_t offset, PlistObject& object, bool payload) {
     if (workLeft_ == 0) {
         checksFired |= kCheckWorkBudget;
         return false;
     }
     position = offset;
-    ReadObject(object);
+    ReadObject(object, 0, payload);
     std::uint64_t consumed = std::uint64_t(position) - offset;
     std::uint64_t available = offset < length ? length - offset : 0;
     std::uint64_t cost = 1 + (consumed < available ? consumed : available);
@@ -227,24 +263,27 @@ void PlistReader::ReportDictionary(const PlistObject& dictionary) {
     OnDictionaryBegin();
     std::uint32_t saved = position;
     std::int32_t n = dictionary.refs.count / 2;
-    PlistObject key;
-    PlistObject value;
-    PlistObject element;
+    PlistObject& key = key_;
+    PlistObject& value = value_;
+    PlistObject& element = element_;
     for (std::int32_t i = 0; i < n; ++i) {
         std::uint32_t keyOffset = ResolveOffset(std::uint32_t(dictionary.refs.items[i]));
         std::uint32_t valueOffset = ResolveOffset(std::uint32_t(dictionary.refs.items[n + i]));
         if (keyOffset == 0 || valueOffset == 0) continue;
-        if (!ReadReferenced(keyOffset, key) || !ReadReferenced(valueOffset, value)) break;
+        if (!ReadReferenced(keyOffset, key, false)) break;
+        const bool wanted = WantsPair(key);
+        if (wanted) LoadPayload(key);
+        if (!ReadReferenced(valueOffset, value, wanted)) break;
         if (value.kind != kPlistArray) {
-            OnKeyValue(key, value);
+            if (wanted) OnKeyValue(key, value);
             continue;
         }
         bool budgetLeft = true;
         for (std::int32_t e = 0; e < value.refs.count && budgetLeft; ++e) {
             std::uint32_t elementOffset = ResolveOffset(std::uint32_t(value.refs.items[e]));
             if (elementOffset == 0) continue;
-            budgetLeft = ReadReferenced(elementOffset, element);
-            if (budgetLeft) OnKeyValue(key, element);
+            budgetLeft = ReadReferenced(elementOffset, element, wanted);
+            if (budgetLeft && wanted) OnKeyValue(key, element);
         }
         if (!budgetLeft) break;
     }
@@ -265,7 +304,7 @@ bool PlistReader::WalkLoadedBlob() {
     if (objectsEnd <= kHeaderBytes) {
         checksFired |= kCheckNoObjects;
     } else {
-        PlistObject object;
+        PlistObject& object = walked_;
         do {
             ReadObject(object, 0, walkPayloads);
             if (object.kind == kPlistDictionary) ReportDictionary(object);

@@ -73,6 +73,14 @@ public:
     // After the operations above, so that they keep their slots.
     virtual ~PlistReader() = default;
 
+    // Asked with each pair's key, as read but before its payload is copied
+    // (`kind`, `count` and `raw` are set; `text` and `bytes` are empty):
+    // whether the pair is wanted. A wanted key then gets its payload. For a
+    // pair that is not wanted, the value (and an array value's elements) is
+    // read without payload and OnKeyValue is not called; every take, check
+    // and unit of work stays the same. All pairs here.
+    virtual bool WantsPair(const PlistObject& key);
+
     // Frees the private copy of the blob.
     void ReleaseData() {
         data.release();
@@ -108,13 +116,22 @@ protected:
     // Without `payload`, the object's text and bytes stay empty; its reads
     // and checks are the same.
     void ReadObject(PlistObject& object, int nesting = 0, bool payload = true);
+    // Copies the payload that `raw` points at into the object's text or bytes,
+    // as ReadObject does with `payload`. Nothing when `raw` is null.
+    void LoadPayload(PlistObject& object);
 
 private:
     bool WalkLoadedBlob();
     void ReportDictionary(const PlistObject& dictionary);
-    bool ReadReferenced(std::uint32_t offset, PlistObject& object);
+    bool ReadReferenced(std::uint32_t offset, PlistObject& object, bool payload = true);
     std::uint64_t ReadLength(unsigned info, int nesting);
     void ReadReferences(PlistObject& object, std::uint64_t refCount);
 
     std::uint64_t workLeft_ = 0;
+    // Scratch objects reused by every walk, so that reading a blob does not
+    // allocate for each dictionary and string.
+    PlistObject walked_;
+    PlistObject key_;
+    PlistObject value_;
+    PlistObject element_;
 };

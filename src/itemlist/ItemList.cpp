@@ -154,12 +154,9 @@ ListItem* ItemList::AddItem(const ListItem* record) {
     if (itemCount >= itemCapacity) {
         std::int32_t grown = GrowCapacity(itemCapacity, itemGrowthStep, itemCount);
         if (grown < 0) return nullptr;
-        auto* block = static_cast<unsigned char*>(std::malloc(std::size_t(grown) * std::size_t(itemSize)));
+        // Records are copied bytewise anyway: realloc may move them without a copy.
+        auto* block = static_cast<unsigned char*>(std::realloc(items, std::size_t(grown) * std::size_t(itemSize)));
         if (!block) return nullptr;
-        if (items) {
-            std::memcpy(block, items, std::size_t(itemCount) * std::size_t(itemSize));
-            std::free(items);
-        }
         items = block;
         itemCapacity = grown;
     }

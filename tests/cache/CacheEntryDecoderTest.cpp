@@ -1,11 +1,13 @@
 // Sorting header pairs into a CacheEntry, and decoding HTTP dates.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "cache/CacheEntryDecoder.h"
 #include "cache/PlistTestSupport.h"
+#include "support/TestFiles.h"
 
 using namespace plisttest;
 
@@ -129,6 +131,10 @@ TEST(CacheEntryDecoder, ParseHeaderDate) {
         {u"Sun, 06 Nov 1994 GMT", Stamp(784080000)},
         {u"Tue, 29 Feb 2000 12:00:00 GMT", Stamp(951825600)},
         {u"Fri, 31 Dec 2200 23:59:59 GMT", Stamp(7289654399)},
+        {u"Sun, 06 Nov 1994 08:49:37 Feb", Stamp(760524577)},     // any later month name counts: 6 Feb
+        {u"Sun, 06 Nov 1994 08:49:37 GMX", Stamp(784111777)},
+        {u"Sun, 00 Nov 1994 08:49:37 GMT", kUnchanged},
+        {u"Sun, 06 Nox 1994 08:49:37 GMT", kUnchanged},
         {u"Sunday, 06-Nov-94 08:49:37 GMT", kUnchanged},          // no 2-character day, no year
         {u"Sun Nov 6 08:49:37 1994", kUnchanged},
         {u"Sat, 31 Feb 2009 10:00:00 GMT", kUnchanged},
@@ -160,4 +166,81 @@ TEST(CacheEntryDecoder, DateWordsAreCutTo254Characters) {
     std::u16string shorter = u"06 Nov 1994 " + std::u16string(240, u'0') + u"1:2:3";
     ASSERT_TRUE(CacheEntryDecoder::ParseHeaderDate(shorter.c_str(), time));
     EXPECT_EQ(time, Stamp(784080000 + 3600 + 120 + 3));
+}
+
+namespace {
+
+// Everything of an entry that decoding decides.
+std::vector<std::u16string> Fields(const CacheEntry& e) {
+    std::vector<std::u16string> fields;
+    for (std::int32_t index : {e.url, e.server, e.contentType, e.contentLength, e.contentEncoding, e.referer, e.etag,
+                               e.cacheControl})
+        fields.push_back(Text(e, index));
+    for (std::int64_t time : {e.serverTime, e.expiresTime, e.lastModifiedTime})
+        fields.push_back(std::u16string(u"t") + char16_t(time & 0xFFFF) + char16_t(time >> 16 & 0xFFFF) +
+                         char16_t(time >> 32 & 0xFFFF) + char16_t(time >> 48 & 0xFFFF));
+    fields.push_back(u"n" + std::u16string(1, char16_t(e.strings.count)));
+    return fields;
+}
+
+}  // namespace
+
+// The decoder reads only the pairs whose key may name a header. Whatever it
+// passes over must change nothing: the entry equals the one made from every
+// pair of a full walk, and the walk's checks and end position are the same.
+TEST(CacheEntryDecoder, PassingOverPairsChangesNothing) {
+    std::vector<std::string> blobs;
+    for (const auto& name : Lines(testsupport::FixturePath("plist/cases.txt")))
+        blobs.push_back(testsupport::ReadFileBytes(testsupport::FixturePath("plist/" + name + ".bin")));
+    ASSERT_GE(blobs.size(), 8u) << "fixture list missing";
+    blobs.push_back(HeaderBlob({{"SERVER", "upper"}, {std::string("Etag\0tail", 9), "cut key"},
+                                {"Content-Encoding", "longest"}, {"_CFURLStringType", "one too long"},
+                                {"Accept", "same length as Server"}, {"Content-Typ", "near miss"},
+                                {"Date", "Sun, 06 Nov 1994 08:49:37 GMT"}, {"Referer\xE9", "beyond ASCII"},
+                                {"", "empty key"}},
+                               "Content-Length"));
+    {
+        BlobBuilder b;   // a UTF-16 key, and a key that is a number
+        b.Add(b.Dict({1, 2, 5}, {3, 4, 6}));
+        b.Add(BlobBuilder::Unicode(u"Cache-Control"));
+        b.Add(BlobBuilder::Integer(7));
+        b.Add(BlobBuilder::Ascii("no-cache"));
+        b.Add(BlobBuilder::Ascii("by number"));
+        b.Add(BlobBuilder::Ascii("Last-Modified"));
+        b.Add(b.Array({7, 8}));
+        b.Add(BlobBuilder::Ascii("Tue, 29 Feb 2000 12:00:00 GMT"));
+        b.Add(BlobBuilder::Ascii("Wed, 01 Mar 2000 12:00:00 GMT"));
+        blobs.push_back(b.Build());
+    }
+    std::mt19937 random(20261215);
+    const std::size_t whole = blobs.size();
+    for (std::size_t i = 0; i < whole; ++i) {
+        for (int n = 0; n < 40; ++n) {
+            std::string damaged = blobs[i];
+            damaged[random() % damaged.size()] = char(random() & 0xFF);
+            blobs.push_back(damaged);
+        }
+    }
+    for (std::size_t i = 0; i < blobs.size(); ++i) {
+        SCOPED_TRACE(i);
+        Recorder full;
+        CacheEntryDecoder lean;
+        ASSERT_EQ(Walk(full, blobs[i]), lean.LoadBytes(blobs[i].data(), std::uint32_t(blobs[i].size())));
+        CacheEntryDecoder expected;
+        for (const Pair& pair : full.pairs) expected.ApplyHeader(pair.first.c_str(), pair.second.c_str());
+        EXPECT_EQ(Fields(lean.entry), Fields(expected.entry));
+        EXPECT_EQ(lean.checksFired, full.checksFired);
+        EXPECT_EQ(lean.position, full.position);
+    }
+    // The hand-made blobs above did reach the fields they name.
+    CacheEntryDecoder d;
+    ASSERT_TRUE(d.LoadBytes(blobs[whole - 2].data(), std::uint32_t(blobs[whole - 2].size())));
+    EXPECT_EQ(Text(d.entry, d.entry.server), u"upper");
+    EXPECT_EQ(Text(d.entry, d.entry.etag), u"cut key");
+    EXPECT_EQ(Text(d.entry, d.entry.contentEncoding), u"longest");
+    EXPECT_EQ(Text(d.entry, d.entry.contentLength), u"");
+    d.entry.Reset();
+    ASSERT_TRUE(d.LoadBytes(blobs[whole - 1].data(), std::uint32_t(blobs[whole - 1].size())));
+    EXPECT_EQ(Text(d.entry, d.entry.cacheControl), u"no-cache");
+    EXPECT_EQ(d.entry.lastModifiedTime, Stamp(951912000));   // the later of the two array elements
 }
