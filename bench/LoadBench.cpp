@@ -38,17 +38,25 @@ double CpuNow() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// CPU and wall-clock seconds of one call of `work`.
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// CPU and wall-clock seconds and page faults of one call of `work`.
 struct Timing {
     double cpu = 1e30;
     double wall = 1e30;
+    long faults = 0;
 };
 template <typename Work>
 Timing Time(Work work) {
+    long faults = MinorFaults();
     double cpu = CpuNow();
     auto wall = Clock::now();
     work();
-    return Timing{CpuNow() - cpu, std::chrono::duration<double>(Clock::now() - wall).count()};
+    return Timing{CpuNow() - cpu, std::chrono::duration<double>(Clock::now() - wall).count(), MinorFaults() - faults};
 }
 void KeepBest(Timing& best, const Timing& t) {
     if (t.cpu < best.cpu) best = t;
@@ -158,9 +166,11 @@ int main(int argc, char** argv) {
     double peakBytes = double(peakKb - baseKb) * 1024.0;
     std::printf("rows:             %lld (items %d), blob bytes %.1f MB\n", rows, list.itemCount, blobBytes / 1e6);
     std::printf("CPU seconds, best of %d (wall-clock in brackets):\n", repeats);
-    std::printf("plain scan:       %.3f s  [%.3f s]\n", scan.cpu, scan.wall);
-    std::printf("scan + decoding:  %.3f s  [%.3f s]  entries decoded, no items built\n", decode.cpu, decode.wall);
-    std::printf("LoadItems:        %.3f s  [%.3f s]  first load %.3f s\n", load.cpu, load.wall, firstLoad.cpu);
+    std::printf("plain scan:       %.3f s  [%.3f s]  %ld page faults\n", scan.cpu, scan.wall, scan.faults);
+    std::printf("scan + decoding:  %.3f s  [%.3f s]  %ld page faults; entries decoded, no items built\n", decode.cpu,
+                decode.wall, decode.faults);
+    std::printf("LoadItems:        %.3f s  [%.3f s]  %ld page faults; first load %.3f s, %ld page faults\n", load.cpu,
+                load.wall, load.faults, firstLoad.cpu, firstLoad.faults);
     std::printf("items built:      %.3f s  LoadItems minus scan + decoding\n", load.cpu - decode.cpu);
     std::printf("load / scan:      %.2f (target <= 2)\n", load.cpu / scan.cpu);
     std::printf("pool text:        %.1f MB (unique %d strings, shared %d strings)\n", textBytes / 1e6,

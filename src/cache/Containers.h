@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "Limits.h"
+#include "platform/Memory.h"
 
 // The capacity that makes index `index` writable: from `capacity`, add
 // max(`step`, current capacity) until it exceeds `index`. The first growth of
@@ -28,9 +29,8 @@ bool GrowStorage(T*& block, std::int32_t& capacity, std::int32_t step, std::int6
     if (index < capacity) return true;
     std::int32_t newCapacity = GrowCapacity(capacity, step, index);
     if (newCapacity < 0) return false;
-    // realloc can move a large block by remapping its pages instead of
-    // copying them, which keeps the doubling of a big pool cheap.
-    T* grown = static_cast<T*>(std::realloc(block, std::size_t(newCapacity) * sizeof(T)));
+    T* grown = static_cast<T*>(
+        platform::GrowBlock(block, std::size_t(capacity) * sizeof(T), std::size_t(newCapacity) * sizeof(T)));
     if (!grown) return false;
     block = grown;
     capacity = newCapacity;

@@ -60,17 +60,34 @@ bool PlistReader::LoadBytes(const void* bytes, std::uint32_t byteCount) {
         return false;
     }
     if (!data.allocate(byteCount)) {
+        blob_ = nullptr;
         length = 0;
         return false;
     }
     std::memcpy(data.bytes, bytes, byteCount);
+    blob_ = data.bytes;
     length = byteCount;
     return WalkLoadedBlob();
 }
 
+bool PlistReader::WalkInPlace(const void* bytes, std::uint32_t byteCount) {
+    if (!bytes || byteCount == 0) return false;
+    if (byteCount < kHeaderBytes + kTrailerBytes) {
+        checksFired = kCheckShortBlob;
+        return false;
+    }
+    data.release();
+    blob_ = static_cast<const unsigned char*>(bytes);
+    length = byteCount;
+    const bool walked = WalkLoadedBlob();
+    blob_ = nullptr;   // the caller's bytes are not ours to keep
+    length = 0;
+    return walked;
+}
+
 const unsigned char* PlistReader::take(std::uint64_t n) {
     std::uint64_t end = std::uint64_t(position) + n;
-    const unsigned char* p = (end < length) ? data.bytes + position : nullptr;
+    const unsigned char* p = (end < length) ? blob_ + position : nullptr;
     position = end > UINT32_MAX ? UINT32_MAX : std::uint32_t(end);
     if (!p) checksFired |= kCheckShortTake;
     return p;
@@ -86,7 +103,7 @@ std::uint32_t PlistReader::ResolveOffset(std::uint32_t ref) {
         checksFired |= kCheckRefOutside;
         return 0;
     }
-    std::uint64_t offset = BigEndian(data.bytes + entry, offsetIntSize);
+    std::uint64_t offset = BigEndian(blob_ + entry, offsetIntSize);
     if (offset > UINT32_MAX) {
         checksFired |= kCheckOffsetWidth;
         return 0;
@@ -103,8 +120,8 @@ std::uint64_t PlistReader::ReadLength(unsigned info, int nesting) {
     }
     // The usual case, an integer object, is read in place: the same takes as
     // ReadObject would make, without an object to fill.
-    if (std::uint64_t(position) + 1 < length && (data.bytes[position] >> 4) == kPlistInteger) {
-        const std::uint32_t width = 1u << (data.bytes[position] & 0x0F);
+    if (std::uint64_t(position) + 1 < length && (blob_[position] >> 4) == kPlistInteger) {
+        const std::uint32_t width = 1u << (blob_[position] & 0x0F);
         take(1);
         const unsigned char* p = take(width);
         if (!p || (width != 1 && width != 2 && width != 4 && width != 8)) {
@@ -293,7 +310,7 @@ void PlistReader::ReportDictionary(const PlistObject& dictionary) {
 
 bool PlistReader::WalkLoadedBlob() {
     checksFired = 0;
-    const unsigned char* trailer = data.bytes + length - kTrailerBytes;
+    const unsigned char* trailer = blob_ + length - kTrailerBytes;
     offsetIntSize = trailer[6];
     objectRefSize = trailer[7];
     offsetTableOffset = std::uint32_t(BigEndian(trailer + 28, 4));

@@ -81,9 +81,16 @@ public:
     // and unit of work stays the same. All pairs here.
     virtual bool WantsPair(const PlistObject& key);
 
+    // Walks `bytes` where they lie, without the private copy, for a caller
+    // whose bytes stay unchanged until it returns: the same checks, events
+    // and result as LoadBytes. Afterwards no blob is held (`data` released,
+    // `length` 0).
+    bool WalkInPlace(const void* bytes, std::uint32_t byteCount);
+
     // Frees the private copy of the blob.
     void ReleaseData() {
         data.release();
+        blob_ = nullptr;
         length = 0;
     }
 
@@ -97,6 +104,9 @@ public:
     std::uint32_t checksFired = 0;       // PlistCheck bits of the last walk
 
 protected:
+    // The bytes being walked: `data`'s copy, or the caller's during WalkInPlace.
+    const unsigned char* blob_ = nullptr;
+
     // Whether the objects of the sequential walk, as OnObject sees them, carry
     // their payload: the string text and the bytes of numbers, dates and data.
     // A subclass whose OnObject never looks at them clears this; the walk then

@@ -7,6 +7,7 @@
 
 #include "i18n/GetString.h"
 #include "itemlist/TextCompare.h"
+#include "platform/Memory.h"
 #include "settings/ConfigStore.h"
 
 namespace {
@@ -154,8 +155,10 @@ ListItem* ItemList::AddItem(const ListItem* record) {
     if (itemCount >= itemCapacity) {
         std::int32_t grown = GrowCapacity(itemCapacity, itemGrowthStep, itemCount);
         if (grown < 0) return nullptr;
-        // Records are copied bytewise anyway: realloc may move them without a copy.
-        auto* block = static_cast<unsigned char*>(std::realloc(items, std::size_t(grown) * std::size_t(itemSize)));
+        // Records are plain bytes: the block may move them bytewise.
+        const std::size_t size = std::size_t(itemSize);
+        auto* block = static_cast<unsigned char*>(
+            platform::GrowBlock(items, std::size_t(itemCapacity) * size, std::size_t(grown) * size));
         if (!block) return nullptr;
         items = block;
         itemCapacity = grown;

@@ -185,9 +185,10 @@ std::vector<std::u16string> Fields(const CacheEntry& e) {
 
 }  // namespace
 
-// The decoder reads only the pairs whose key may name a header. Whatever it
-// passes over must change nothing: the entry equals the one made from every
-// pair of a full walk, and the walk's checks and end position are the same.
+// The decoder reads only the pairs whose key may name a header, and the scan
+// walks the blobs where they lie. Neither may change anything: the entry
+// equals the one made from every pair of a full walk of a private copy, and
+// the walk's checks and end position are the same.
 TEST(CacheEntryDecoder, PassingOverPairsChangesNothing) {
     std::vector<std::string> blobs;
     for (const auto& name : Lines(testsupport::FixturePath("plist/cases.txt")))
@@ -224,8 +225,10 @@ TEST(CacheEntryDecoder, PassingOverPairsChangesNothing) {
     for (std::size_t i = 0; i < blobs.size(); ++i) {
         SCOPED_TRACE(i);
         Recorder full;
-        CacheEntryDecoder lean;
-        ASSERT_EQ(Walk(full, blobs[i]), lean.LoadBytes(blobs[i].data(), std::uint32_t(blobs[i].size())));
+        CacheEntryDecoder lean;   // walks in place, as the scan does, a block of exactly the blob's size
+        const std::vector<char> exact(blobs[i].begin(), blobs[i].end());
+        ASSERT_EQ(Walk(full, blobs[i]), lean.WalkInPlace(exact.data(), std::uint32_t(exact.size())));
+        EXPECT_EQ(lean.data.bytes, nullptr);
         CacheEntryDecoder expected;
         for (const Pair& pair : full.pairs) expected.ApplyHeader(pair.first.c_str(), pair.second.c_str());
         EXPECT_EQ(Fields(lean.entry), Fields(expected.entry));

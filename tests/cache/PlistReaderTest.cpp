@@ -41,6 +41,7 @@ public:
     void Use(const std::string& bytes) {
         data.allocate(std::uint32_t(bytes.size()));
         std::memcpy(data.bytes, bytes.data(), bytes.size());
+        blob_ = data.bytes;
         length = std::uint32_t(bytes.size());
     }
 };
