@@ -36,68 +36,84 @@ constexpr std::size_t kLongestHeaderName = 16;   // "Content-Encoding"
 
 constexpr char16_t Fold(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
 
-// What tells header names apart at a glance: the length and the first and
-// last characters, folded. Equal names have equal signatures.
-constexpr std::uint64_t Signature(std::u16string_view name) {
-    if (name.empty()) return 0;
-    return std::uint64_t(name.size()) << 32 | std::uint64_t(Fold(name.front())) << 16 | Fold(name.back());
-}
-
-struct RuleSignatures {
-    std::uint64_t of[kRuleCount] = {};
+// The rules by the length of their names; no more than two share a length.
+struct RulesByLength {
+    std::int8_t rule[kLongestHeaderName + 1][2] = {};
 };
-constexpr RuleSignatures MakeRuleSignatures() {
-    RuleSignatures signatures;
-    for (std::size_t r = 0; r < kRuleCount; ++r) signatures.of[r] = Signature(kHeaderRules[r].name);
-    return signatures;
+constexpr RulesByLength MakeRulesByLength() {
+    RulesByLength table;
+    for (auto& slots : table.rule) slots[0] = slots[1] = -1;
+    for (std::size_t r = 0; r < kRuleCount; ++r) {
+        const std::size_t length = kHeaderRules[r].name.size();
+        if (length == 0 || length > kLongestHeaderName) throw "a rule name outside 1..kLongestHeaderName";
+        std::int8_t* slots = table.rule[length];
+        if (slots[1] >= 0) throw "more than two rule names of one length";
+        slots[slots[0] >= 0 ? 1 : 0] = std::int8_t(r);
+    }
+    return table;
 }
-constexpr RuleSignatures kRuleSignatures = MakeRuleSignatures();
+constexpr RulesByLength kRulesByLength = MakeRulesByLength();
 
-constexpr bool RuleNamesFit() {
-    for (const HeaderRule& rule : kHeaderRules)
-        if (rule.name.empty() || rule.name.size() > kLongestHeaderName) return false;
-    return true;
+// The ASCII bytes some rule name starts with, in either case.
+struct RuleInitials {
+    bool starts[128] = {};
+};
+constexpr RuleInitials MakeRuleInitials() {
+    RuleInitials initials;
+    for (const HeaderRule& rule : kHeaderRules) {
+        const char16_t c = Fold(rule.name[0]);
+        initials.starts[c] = true;
+        if (c >= u'a' && c <= u'z') initials.starts[c - 32] = true;
+    }
+    return initials;
 }
-static_assert(RuleNamesFit(), "kLongestHeaderName bounds every rule name");
+constexpr RuleInitials kRuleInitials = MakeRuleInitials();
 
-// The rule for a header name (without regard to ASCII case); null for none.
-// Every key of every dictionary comes here, most of them no header of ours:
-// a name is measured only as far as the longest rule name, and characters
-// are compared only with a rule of the same signature.
-const HeaderRule* FindHeaderRule(const char16_t* name) {
-    if (!name) return nullptr;
+// The index of the rule named by the `length` characters of `name` (compared
+// without regard to ASCII case); -1 for none.
+template <typename Char>
+int MatchRule(const Char* name, std::size_t length) {
+    if (length == 0 || length > kLongestHeaderName) return -1;
+    for (const std::int8_t r : kRulesByLength.rule[length]) {
+        if (r < 0) break;
+        const std::u16string_view ruleName = kHeaderRules[r].name;
+        std::size_t i = 0;
+        while (i < length && Fold(char16_t(name[i])) == Fold(ruleName[i])) ++i;
+        if (i == length) return r;
+    }
+    return -1;
+}
+
+// The rule for a header name; -1 for none. A name is measured only as far
+// as the longest rule name.
+int FindHeaderRule(const char16_t* name) {
+    if (!name) return -1;
     std::size_t length = 0;
     while (length <= kLongestHeaderName && name[length]) ++length;
-    if (length == 0 || length > kLongestHeaderName) return nullptr;
-    const std::u16string_view nameView(name, length);
-    const std::uint64_t signature = Signature(nameView);
-    for (std::size_t r = 0; r < kRuleCount; ++r) {
-        if (kRuleSignatures.of[r] != signature) continue;
-        const std::u16string_view ruleName = kHeaderRules[r].name;
-        std::size_t i = 1;
-        while (i + 1 < length && Fold(nameView[i]) == Fold(ruleName[i])) ++i;
-        if (i + 1 >= length) return &kHeaderRules[r];
-    }
-    return nullptr;
+    return MatchRule(name, length);
 }
 
-// Whether an ASCII key of `count` bytes can name a header rule. Its text is
-// the bytes up to the first zero byte, widened unchanged; a key with a byte
-// above ASCII goes through the code page and is taken as a possible match.
-bool AsciiKeyMayNameRule(const unsigned char* bytes, std::size_t count) {
-    std::size_t length = count;
-    for (std::size_t i = 0; i < count; ++i) {
+// What an ASCII key of `count` bytes names, judged on its bytes: its text is
+// the bytes up to the first zero byte, widened unchanged, so the first
+// kLongestHeaderName + 1 bytes decide. A byte above ASCII among them leaves
+// the text to the code page: then the key may name a rule (true) but `rule`
+// stays -1. Otherwise the result is whether `rule` was set.
+bool AsciiKeyMayNameRule(const unsigned char* bytes, std::size_t count, int& rule) {
+    rule = -1;
+    // Most keys are told apart by their first byte alone.
+    if (count == 0) return false;
+    if (!(bytes[0] & 0x80) && !kRuleInitials.starts[bytes[0]]) return false;
+    const std::size_t look = count < kLongestHeaderName + 1 ? count : kLongestHeaderName + 1;
+    std::size_t length = look;
+    for (std::size_t i = 0; i < look; ++i) {
         if (bytes[i] & 0x80) return true;
-        if (bytes[i] == 0 && length == count) length = i;
+        if (bytes[i] == 0) {
+            length = i;
+            break;
+        }
     }
-    if (length == 0 || length > kLongestHeaderName) return false;
-    for (const HeaderRule& rule : kHeaderRules) {
-        if (rule.name.size() != length) continue;
-        std::size_t i = 0;
-        while (i < length && Fold(bytes[i]) == Fold(rule.name[i])) ++i;
-        if (i == length) return true;
-    }
-    return false;
+    rule = MatchRule(bytes, length);
+    return rule >= 0;
 }
 
 const char16_t* const kMonths[] = {u"jan", u"feb", u"mar", u"apr", u"may", u"jun",
@@ -184,16 +200,23 @@ bool ReadFixedDate(std::u16string_view text, platform::SystemTime& time) {
 }  // namespace
 
 void CacheEntryDecoder::OnKeyValue(const PlistObject& key, const PlistObject& value) {
-    ApplyHeader(key.c_str(), value.c_str());
+    // The rule WantsPair found for this very key saves matching its name again.
+    if (&key == wantedKey_ && key.raw && key.raw == wantedKeyBytes_ && wantedRule_ >= 0)
+        ApplyRule(wantedRule_, value.c_str());
+    else
+        ApplyHeader(key.c_str(), value.c_str());
 }
 
 bool CacheEntryDecoder::WantsPair(const PlistObject& key) {
     // A key's text is empty for every kind but the strings, and an empty
     // name is no header. ApplyHeader decides on the text of what is wanted,
     // so a key that may match is wanted.
+    wantedKey_ = &key;
+    wantedKeyBytes_ = key.raw;
+    wantedRule_ = -1;
     switch (key.kind) {
     case kPlistAsciiString:
-        return key.raw && AsciiKeyMayNameRule(key.raw, key.count);
+        return key.raw && AsciiKeyMayNameRule(key.raw, key.count, wantedRule_);
     case kPlistUnicodeString:
         return key.raw && key.count > 0;
     default:
@@ -202,18 +225,22 @@ bool CacheEntryDecoder::WantsPair(const PlistObject& key) {
 }
 
 void CacheEntryDecoder::ApplyHeader(const char16_t* name, const char16_t* value) {
-    const HeaderRule* rule = FindHeaderRule(name);
-    if (!rule) return;
+    const int rule = FindHeaderRule(name);
+    if (rule >= 0) ApplyRule(rule, value);
+}
+
+void CacheEntryDecoder::ApplyRule(int ruleIndex, const char16_t* value) {
     if (!value) value = u"";
-    switch (rule->target) {
+    const HeaderRule& rule = kHeaderRules[ruleIndex];
+    switch (rule.target) {
     case Target::Url:
         if (entry.url < 0) entry.url = entry.strings.add(value);
         break;
     case Target::Text:
-        entry.*rule->index = entry.strings.add(value);
+        entry.*rule.index = entry.strings.add(value);
         break;
     case Target::Time:
-        ParseHeaderDate(value, entry.*rule->time);
+        ParseHeaderDate(value, entry.*rule.time);
         break;
     }
 }

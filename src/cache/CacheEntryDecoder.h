@@ -35,4 +35,14 @@ public:
     static bool ParseHeaderDate(const char16_t* text, std::int64_t& time);
 
     CacheEntry entry;
+
+private:
+    // Sorts `value` into the entry by the header rule of that index.
+    void ApplyRule(int ruleIndex, const char16_t* value);
+
+    // The rule WantsPair found for the key it was last asked about (-1:
+    // none or not known), and that key, so that its pairs need no second match.
+    const PlistObject* wantedKey_ = nullptr;
+    const unsigned char* wantedKeyBytes_ = nullptr;
+    int wantedRule_ = -1;
 };

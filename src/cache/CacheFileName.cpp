@@ -36,6 +36,14 @@ std::u16string_view TrimFinalSlash(std::u16string_view url) {
 
 std::u16string DeriveCacheFileName(std::u16string_view url, std::u16string_view contentType) {
     std::u16string name;
+    std::u16string extension;
+    DeriveCacheFileName(url, contentType, name, extension);
+    return name;
+}
+
+void DeriveCacheFileName(std::u16string_view url, std::u16string_view contentType, std::u16string& name,
+                         std::u16string& extension) {
+    name.clear();
     std::size_t slash = url.rfind(u'/');
     if (slash != std::u16string_view::npos) {
         std::u16string_view segment = url.substr(slash + 1);
@@ -51,7 +59,6 @@ std::u16string DeriveCacheFileName(std::u16string_view url, std::u16string_view 
 
     std::u16string_view type = contentType.substr(0, limits::kContentTypeChars);
     type = type.substr(0, type.find(u';'));
-    std::u16string extension;
     if (platform::ExtensionForContentType(type, name, extension) && !extension.empty() && extension[0] == u'.') {
         if (extension.size() > std::size_t(limits::kExtensionChars)) extension.resize(limits::kExtensionChars);
         bool append = firstDot == std::u16string::npos ||
@@ -61,5 +68,4 @@ std::u16string DeriveCacheFileName(std::u16string_view url, std::u16string_view 
 
     for (char16_t& c : name)
         if (IsForbiddenInFileName(c)) c = u'_';
-    return name;
 }

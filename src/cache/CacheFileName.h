@@ -19,6 +19,10 @@
 // TrimFinalSlash) and `contentType` (empty when none). Empty when nothing
 // could be derived.
 std::u16string DeriveCacheFileName(std::u16string_view url, std::u16string_view contentType);
+// The same into `name`; `name` and `extension` (scratch) keep their storage,
+// so that a caller deriving a name per row need not allocate per row.
+void DeriveCacheFileName(std::u16string_view url, std::u16string_view contentType, std::u16string& name,
+                         std::u16string& extension);
 
 // The URL as the item keeps it: without its final "/" when its last "/" is
 // its last character (one "/" is removed, not a run).

@@ -135,8 +135,8 @@ void CacheItemList::AddEntry(const CacheEntry& entry) {
     record.contentLength = ParseContentLength(entry.text(entry.contentLength));
 
     const char16_t* type = entry.text(entry.contentType);
-    std::u16string name = DeriveCacheFileName(url, type ? type : u"");
-    record.fileName = name.empty() ? -1 : uniqueTexts.add(name.data(), std::int32_t(name.size()));
+    DeriveCacheFileName(url, type ? type : u"", fileName_, extension_);
+    record.fileName = fileName_.empty() ? -1 : uniqueTexts.add(fileName_.data(), std::int32_t(fileName_.size()));
 
     AddItem(&record);
 }

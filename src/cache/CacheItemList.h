@@ -83,5 +83,7 @@ private:
     std::int32_t Share(const char16_t* text);
 
     StringInterner sharedIndex_;   // hash index over sharedTexts
+    std::u16string fileName_;      // scratch of AddEntry: the derived file name
+    std::u16string extension_;     // and the extension found for it
     static const CacheItemList* active_;
 };

@@ -142,6 +142,18 @@ std::uint64_t PlistReader::ReadLength(unsigned info, int nesting) {
     return value > UINT32_MAX ? UINT32_MAX : value;
 }
 
+// The extended length that follows a marker with info 15. Most are a
+// one-byte integer object (0x10 and the value), read here with exactly the
+// takes and checks ReadLength would make; the rest go to ReadLength.
+inline std::uint64_t PlistReader::ReadLengthQuickly(int nesting) {
+    if (nesting < limits::kPlistLengthNesting && std::uint64_t(position) + 2 < length && blob_[position] == 0x10) {
+        const std::uint64_t value = blob_[position + 1];
+        position += 2;
+        return value;
+    }
+    return ReadLength(15, nesting);
+}
+
 void PlistReader::ReadReferences(PlistObject& object, std::uint64_t refCount) {
     unsigned width = objectRefSize;
     std::uint64_t byteCount = refCount * width;
@@ -200,7 +212,7 @@ void PlistReader::ReadObject(PlistObject& object, int nesting, bool payload) {
     case kPlistData:
     case kPlistAsciiString:
     case kPlistUnicodeString: {
-        std::uint64_t n = info != 15 ? info : ReadLength(info, nesting);
+        std::uint64_t n = info != 15 ? info : ReadLengthQuickly(nesting);
         if (n >= limits::kPlistMaxPayload) {
             // Left empty and unconsumed: the walk goes on at the first payload byte.
             checksFired |= kCheckLongPayload;
@@ -217,7 +229,7 @@ void PlistReader::ReadObject(PlistObject& object, int nesting, bool payload) {
     case kPlistArray:
     case kPlistSet:
     case kPlistDictionary: {
-        std::uint64_t n = info != 15 ? info : ReadLength(info, nesting);
+        std::uint64_t n = info != 15 ? info : ReadLengthQuickly(nesting);
         object.count = std::uint16_t(n);
         ReadReferences(object, object.kind == kPlistDictionary ? 2 * n : n);
         break;

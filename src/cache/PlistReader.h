@@ -135,6 +135,7 @@ private:
     void ReportDictionary(const PlistObject& dictionary);
     bool ReadReferenced(std::uint32_t offset, PlistObject& object, bool payload = true);
     std::uint64_t ReadLength(unsigned info, int nesting);
+    std::uint64_t ReadLengthQuickly(int nesting);
     void ReadReferences(PlistObject& object, std::uint64_t refCount);
 
     std::uint64_t workLeft_ = 0;
