@@ -7,11 +7,11 @@ namespace platform {
 
 // A malloc'ed block of `newBytes` holding the first `oldBytes` of `block`
 // (null: a new block), which is released; like realloc, null with the block
-// unchanged when the memory cannot be had. A block of several megabytes is
-// offered to the system for large pages where it has them, before anything
-// is written to it: a load touches tens of megabytes of fresh memory, and on
-// some machines the fault of every small page costs more than the whole
-// decoding of a row.
+// unchanged when the memory cannot be had. Where the system has large
+// pages, a block of a megabyte or more is made of whole large pages and
+// offered them before anything is written to it: a load touches tens of
+// megabytes of fresh memory, and on some machines the fault of every small
+// page costs more than the whole decoding of a row.
 void* GrowBlock(void* block, std::size_t oldBytes, std::size_t newBytes);
 
 }  // namespace platform
