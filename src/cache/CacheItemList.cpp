@@ -107,9 +107,10 @@ std::int32_t CacheItemList::GetItemSize() { return std::int32_t(sizeof(CacheItem
 
 bool CacheItemList::IsColumnSearchable(std::int32_t) { return true; }
 
-std::int32_t CacheItemList::Share(const char16_t* text) {
+std::int32_t CacheItemList::Share(const CacheEntry& entry, std::int32_t index) {
+    const char16_t* text = entry.text(index);
     if (!text) return -1;
-    return sharedIndex_.Intern(sharedTexts, text, std::int32_t(platform::WideLength(text)));
+    return sharedIndex_.Intern(sharedTexts, text, entry.strings.lengthOf(index));
 }
 
 void CacheItemList::AddEntry(const CacheEntry& entry) {
@@ -117,17 +118,20 @@ void CacheItemList::AddEntry(const CacheEntry& entry) {
     std::memset(static_cast<void*>(&record), 0, sizeof record);
     record.ops = &kCacheItemOps;
 
+    // The entry's pool knows every text's length (its texts hold no zero
+    // character), so nothing is measured again.
     // The URL is kept without a final "/": every later use sees it so.
     std::u16string_view url;
-    if (const char16_t* text = entry.text(entry.url)) url = TrimFinalSlash(text);
+    if (const char16_t* text = entry.text(entry.url))
+        url = TrimFinalSlash(std::u16string_view(text, std::size_t(entry.strings.lengthOf(entry.url))));
     record.url = entry.url >= 0 ? uniqueTexts.add(url.data(), std::int32_t(url.size())) : -1;
-    record.referer = Share(entry.text(entry.referer));
+    record.referer = Share(entry, entry.referer);
     const char16_t* etag = entry.text(entry.etag);
-    record.etag = etag ? uniqueTexts.add(etag) : -1;
-    record.cacheControl = Share(entry.text(entry.cacheControl));
-    record.server = Share(entry.text(entry.server));
-    record.contentType = Share(entry.text(entry.contentType));
-    record.contentEncoding = Share(entry.text(entry.contentEncoding));
+    record.etag = etag ? uniqueTexts.add(etag, entry.strings.lengthOf(entry.etag)) : -1;
+    record.cacheControl = Share(entry, entry.cacheControl);
+    record.server = Share(entry, entry.server);
+    record.contentType = Share(entry, entry.contentType);
+    record.contentEncoding = Share(entry, entry.contentEncoding);
     record.entryId = entry.entryId;
     record.serverTime = entry.serverTime;
     record.expiresTime = entry.expiresTime;
@@ -135,7 +139,9 @@ void CacheItemList::AddEntry(const CacheEntry& entry) {
     record.contentLength = ParseContentLength(entry.text(entry.contentLength));
 
     const char16_t* type = entry.text(entry.contentType);
-    DeriveCacheFileName(url, type ? type : u"", fileName_, extension_);
+    const std::u16string_view typeView =
+        type ? std::u16string_view(type, std::size_t(entry.strings.lengthOf(entry.contentType))) : u"";
+    DeriveCacheFileName(url, typeView, fileName_, extension_);
     record.fileName = fileName_.empty() ? -1 : uniqueTexts.add(fileName_.data(), std::int32_t(fileName_.size()));
 
     AddItem(&record);

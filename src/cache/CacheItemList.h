@@ -79,8 +79,8 @@ public:
     std::u16string scanProblem;
 
 private:
-    // Interns `text` into sharedTexts; -1 for a null text.
-    std::int32_t Share(const char16_t* text);
+    // Interns text `index` of the entry's pool into sharedTexts; -1 for none.
+    std::int32_t Share(const CacheEntry& entry, std::int32_t index);
 
     StringInterner sharedIndex_;   // hash index over sharedTexts
     std::u16string fileName_;      // scratch of AddEntry: the derived file name

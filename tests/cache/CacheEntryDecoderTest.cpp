@@ -1,7 +1,6 @@
 // Sorting header pairs into a CacheEntry, and decoding HTTP dates.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -213,15 +212,8 @@ TEST(CacheEntryDecoder, PassingOverPairsChangesNothing) {
         b.Add(BlobBuilder::Ascii("Wed, 01 Mar 2000 12:00:00 GMT"));
         blobs.push_back(b.Build());
     }
-    std::mt19937 random(20261215);
     const std::size_t whole = blobs.size();
-    for (std::size_t i = 0; i < whole; ++i) {
-        for (int n = 0; n < 40; ++n) {
-            std::string damaged = blobs[i];
-            damaged[random() % damaged.size()] = char(random() & 0xFF);
-            blobs.push_back(damaged);
-        }
-    }
+    AddDamagedCopies(blobs, 40, 20261215);
     for (std::size_t i = 0; i < blobs.size(); ++i) {
         SCOPED_TRACE(i);
         Recorder full;

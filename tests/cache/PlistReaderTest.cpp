@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -463,17 +462,7 @@ TEST(PlistReader, SkippingWalkPayloadsKeepsEveryEventAndCheck) {
         b.Add(Bytes({0x13, 1, 2, 3, 4, 5, 6, 7, 8, 0x33, 1, 2, 3, 4, 5, 6, 7, 8, 0x43}) + "def");
         blobs.push_back(b.Build());
     }
-    // Damaged copies of every blob so far: the walks must still agree.
-    std::mt19937 random(20240611);
-    const std::size_t whole = blobs.size();
-    for (std::size_t i = 0; i < whole; ++i) {
-        for (int n = 0; n < 60; ++n) {
-            std::string damaged = blobs[i];
-            const std::size_t at = random() % damaged.size();
-            damaged[at] = char(random() & 0xFF);
-            blobs.push_back(damaged);
-        }
-    }
+    AddDamagedCopies(blobs, 60, 20240611);   // the walks must still agree
     for (std::size_t i = 0; i < blobs.size(); ++i) {
         SCOPED_TRACE(i);
         ExpectSameWalkWithoutPayloads(blobs[i]);

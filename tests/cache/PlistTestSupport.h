@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +115,21 @@ public:
     std::string body;
     std::vector<std::uint64_t> offsets;
 };
+
+// Appends `perBlob` copies of each blob in `blobs`, every copy with one
+// byte replaced at random (the same ones for the same seed).
+inline void AddDamagedCopies(std::vector<std::string>& blobs, int perBlob, unsigned seed) {
+    std::mt19937 random(seed);
+    const std::size_t whole = blobs.size();
+    for (std::size_t i = 0; i < whole; ++i) {
+        for (int n = 0; n < perBlob; ++n) {
+            std::string damaged = blobs[i];
+            const std::size_t at = random() % damaged.size();
+            damaged[at] = char(random() & 0xFF);
+            blobs.push_back(damaged);
+        }
+    }
+}
 
 // Walks `blob` with a fresh recorder.
 inline bool Walk(Recorder& r, const std::string& blob) {
