@@ -21,6 +21,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "cache/CacheDatabase.h"
 #include "cache/CacheItem.h"
@@ -150,18 +151,26 @@ int main(int argc, char** argv) {
     double textBytes = 2.0 * (double(list.uniqueTexts.charUsed) + double(list.sharedTexts.charUsed));
     double itemBytes = double(list.itemCount) * double(sizeof(CacheItem));
 
+    // Each round times the three back to back; the machine's speed can drift
+    // between rounds, so the ratio of each round is kept as well.
     Timing scan, decode, load = firstLoad;
+    std::vector<double> ratios;
     for (int r = 0; r < repeats; ++r) {
-        KeepBest(scan, Time([&] { PlainScan(path, rows, blobBytes); }));
+        Timing roundScan = Time([&] { PlainScan(path, rows, blobBytes); });
+        KeepBest(scan, roundScan);
         KeepBest(decode, Time([&] {
             CacheEntrySink discard;   // the scan and decoding alone, no items built
             ScanCacheDatabase(discard, path.c_str());
         }));
-        KeepBest(load, Time([&] {
+        Timing roundLoad = Time([&] {
             list.itemCount = 0;
             list.LoadItems();
-        }));
+        });
+        KeepBest(load, roundLoad);
+        ratios.push_back(roundLoad.cpu / roundScan.cpu);
     }
+    std::sort(ratios.begin(), ratios.end());
+    const double medianRatio = ratios[ratios.size() / 2];
 
     double peakBytes = double(peakKb - baseKb) * 1024.0;
     std::printf("rows:             %lld (items %d), blob bytes %.1f MB\n", rows, list.itemCount, blobBytes / 1e6);
@@ -172,7 +181,8 @@ int main(int argc, char** argv) {
     std::printf("LoadItems:        %.3f s  [%.3f s]  %ld page faults; first load %.3f s, %ld page faults\n", load.cpu,
                 load.wall, load.faults, firstLoad.cpu, firstLoad.faults);
     std::printf("items built:      %.3f s  LoadItems minus scan + decoding\n", load.cpu - decode.cpu);
-    std::printf("load / scan:      %.2f (target <= 2)\n", load.cpu / scan.cpu);
+    std::printf("load / scan:      %.2f best against best, %.2f median of the rounds (target <= 2)\n",
+                load.cpu / scan.cpu, medianRatio);
     std::printf("pool text:        %.1f MB (unique %d strings, shared %d strings)\n", textBytes / 1e6,
                 list.uniqueTexts.count, list.sharedTexts.count);
     std::printf("item records:     %.1f MB (%zu bytes each)\n", itemBytes / 1e6, sizeof(CacheItem));

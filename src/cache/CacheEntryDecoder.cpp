@@ -93,16 +93,84 @@ int FindHeaderRule(const char16_t* name) {
     return MatchRule(name, length);
 }
 
+// Eight bytes as a word, the first in the lowest bits, whatever the host's order.
+inline std::uint64_t LowFirstWord(const unsigned char* p) {
+    std::uint64_t w = 0;
+    for (int i = 7; i >= 0; --i) w = w << 8 | p[i];
+    return w;
+}
+constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+// The lowest `n` bytes of a word (n <= 8).
+constexpr std::uint64_t LowBytes(std::size_t n) { return n >= 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * n)) - 1; }
+
+// Every rule name as two words of its lower-case bytes, with 0x20 marked
+// where a letter stands: a key byte ORed with that mark equals the
+// lower-case letter exactly when it is that letter in either case.
+struct RuleWords {
+    std::uint64_t lower[kRuleCount][2] = {};
+    std::uint64_t letters[kRuleCount][2] = {};
+};
+constexpr RuleWords MakeRuleWords() {
+    RuleWords words;
+    for (std::size_t r = 0; r < kRuleCount; ++r) {
+        const std::u16string_view name = kHeaderRules[r].name;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const char16_t c = Fold(name[i]);
+            words.lower[r][i / 8] |= std::uint64_t(c) << (8 * (i % 8));
+            if (c >= u'a' && c <= u'z') words.letters[r][i / 8] |= std::uint64_t(0x20) << (8 * (i % 8));
+        }
+    }
+    return words;
+}
+constexpr RuleWords kRuleWords = MakeRuleWords();
+
+enum class WordMatch { Found, None, BeyondAscii, HasZero };
+
+// Matches a key of `count` (1 to 16) bytes, 16 of which can be read, eight
+// bytes at a time. HasZero when a zero byte cuts its text short (the caller
+// measures it then), BeyondAscii when a byte is above ASCII.
+WordMatch MatchRuleByWords(const unsigned char* bytes, std::size_t count, int& rule) {
+    const std::uint64_t keep0 = LowBytes(count);
+    const std::uint64_t keep1 = count > 8 ? LowBytes(count - 8) : 0;
+    const std::uint64_t k0 = LowFirstWord(bytes) & keep0;
+    const std::uint64_t k1 = LowFirstWord(bytes + 8) & keep1;
+    if ((k0 | k1) & kHighBits) return WordMatch::BeyondAscii;
+    // A zero byte among the key's own: the bytes beyond it are made 1 first.
+    const std::uint64_t z0 = k0 | (~keep0 & kEachByte);
+    const std::uint64_t z1 = k1 | (~keep1 & kEachByte);
+    if (((z0 - kEachByte) & ~z0 & kHighBits) | ((z1 - kEachByte) & ~z1 & kHighBits)) return WordMatch::HasZero;
+    for (const std::int8_t r : kRulesByLength.rule[count]) {
+        if (r < 0) break;
+        if ((k0 | kRuleWords.letters[r][0]) == kRuleWords.lower[r][0] &&
+            (k1 | kRuleWords.letters[r][1]) == kRuleWords.lower[r][1]) {
+            rule = r;
+            return WordMatch::Found;
+        }
+    }
+    return WordMatch::None;
+}
+
 // What an ASCII key of `count` bytes names, judged on its bytes: its text is
 // the bytes up to the first zero byte, widened unchanged, so the first
 // kLongestHeaderName + 1 bytes decide. A byte above ASCII among them leaves
 // the text to the code page: then the key may name a rule (true) but `rule`
-// stays -1. Otherwise the result is whether `rule` was set.
-bool AsciiKeyMayNameRule(const unsigned char* bytes, std::size_t count, int& rule) {
+// stays -1. Otherwise the result is whether `rule` was set. `readable`: the
+// bytes that may be read from `bytes` on.
+bool AsciiKeyMayNameRule(const unsigned char* bytes, std::size_t count, std::size_t readable, int& rule) {
     rule = -1;
-    // Most keys are told apart by their first byte alone.
+    // Most keys are told apart by their first byte alone, most others by
+    // comparing words.
     if (count == 0) return false;
     if (!(bytes[0] & 0x80) && !kRuleInitials.starts[bytes[0]]) return false;
+    if (count <= kLongestHeaderName && readable >= 16) {
+        switch (MatchRuleByWords(bytes, count, rule)) {
+        case WordMatch::Found: return true;
+        case WordMatch::None: return false;
+        case WordMatch::BeyondAscii: return true;
+        case WordMatch::HasZero: break;
+        }
+    }
     const std::size_t look = count < kLongestHeaderName + 1 ? count : kLongestHeaderName + 1;
     std::size_t length = look;
     for (std::size_t i = 0; i < look; ++i) {
@@ -216,7 +284,8 @@ bool CacheEntryDecoder::WantsPair(const PlistObject& key) {
     wantedRule_ = -1;
     switch (key.kind) {
     case kPlistAsciiString:
-        return key.raw && AsciiKeyMayNameRule(key.raw, key.count, wantedRule_);
+        return key.raw &&
+               AsciiKeyMayNameRule(key.raw, key.count, std::size_t(blob_ + length - key.raw), wantedRule_);
     case kPlistUnicodeString:
         return key.raw && key.count > 0;
     default:

@@ -274,6 +274,59 @@ void PlistReader::LoadPayload(PlistObject& object) {
     }
 }
 
+// Most objects of a blob are a null or boolean, a number, or a string or
+// data object with its length in the marker. Such an object at `at`, when
+// the blob holds all of it, is read here in one step: the same object,
+// position and (no) checks as ReadObject would give. False, with nothing
+// changed, for any other object; ReadObject takes those.
+inline bool PlistReader::ReadSimpleObject(std::uint32_t at, PlistObject& object) {
+    if (std::uint64_t(at) + 1 >= length) return false;
+    const unsigned marker = blob_[at];
+    const unsigned kind = marker >> 4;
+    const unsigned info = marker & 0x0F;
+    std::uint32_t bytes;
+    std::uint32_t count;
+    switch (kind) {
+    case kPlistSimple:
+        bytes = count = 0;
+        break;
+    case kPlistInteger:
+    case kPlistReal:
+    case kPlistDate:
+        bytes = count = 1u << info;
+        break;
+    case kPlistData:
+    case kPlistAsciiString:
+        if (info == 15) return false;
+        bytes = count = info;
+        break;
+    case kPlistUnicodeString:
+        if (info == 15) return false;
+        count = info;
+        bytes = 2 * info;
+        break;
+    default:
+        return false;
+    }
+    const std::uint64_t end = std::uint64_t(at) + 1 + bytes;
+    if (end >= length) return false;
+    object.reset();
+    object.kind = std::uint16_t(kind);
+    object.count = std::uint16_t(count);
+    if (kind != kPlistSimple) object.raw = blob_ + at + 1;
+    position = std::uint32_t(end);
+    return true;
+}
+
+inline bool PlistReader::ReadReferencedQuickly(std::uint32_t offset, PlistObject& object, bool payload) {
+    if (workLeft_ == 0 || !ReadSimpleObject(offset, object)) return ReadReferenced(offset, object, payload);
+    // All of the object lies in the blob: the work is 1 + the bytes it took.
+    const std::uint64_t cost = 1 + (std::uint64_t(position) - offset);
+    workLeft_ = cost < workLeft_ ? workLeft_ - cost : 0;
+    if (payload) LoadPayload(object);
+    return true;
+}
+
 bool PlistReader::ReadReferenced(std::uint32_t offset, PlistObject& object, bool payload) {
     if (workLeft_ == 0) {
         checksFired |= kCheckWorkBudget;
@@ -299,10 +352,10 @@ void PlistReader::ReportDictionary(const PlistObject& dictionary) {
         std::uint32_t keyOffset = ResolveOffset(std::uint32_t(dictionary.refs.items[i]));
         std::uint32_t valueOffset = ResolveOffset(std::uint32_t(dictionary.refs.items[n + i]));
         if (keyOffset == 0 || valueOffset == 0) continue;
-        if (!ReadReferenced(keyOffset, key, false)) break;
+        if (!ReadReferencedQuickly(keyOffset, key, false)) break;
         const bool wanted = WantsPair(key);
         if (wanted) LoadPayload(key);
-        if (!ReadReferenced(valueOffset, value, wanted)) break;
+        if (!ReadReferencedQuickly(valueOffset, value, wanted)) break;
         if (value.kind != kPlistArray) {
             if (wanted) OnKeyValue(key, value);
             continue;
@@ -311,7 +364,7 @@ void PlistReader::ReportDictionary(const PlistObject& dictionary) {
         for (std::int32_t e = 0; e < value.refs.count && budgetLeft; ++e) {
             std::uint32_t elementOffset = ResolveOffset(std::uint32_t(value.refs.items[e]));
             if (elementOffset == 0) continue;
-            budgetLeft = ReadReferenced(elementOffset, element, wanted);
+            budgetLeft = ReadReferencedQuickly(elementOffset, element, wanted);
             if (budgetLeft && wanted) OnKeyValue(key, element);
         }
         if (!budgetLeft) break;
@@ -335,7 +388,10 @@ bool PlistReader::WalkLoadedBlob() {
     } else {
         PlistObject& object = walked_;
         do {
-            ReadObject(object, 0, walkPayloads);
+            if (!ReadSimpleObject(position, object))
+                ReadObject(object, 0, walkPayloads);
+            else if (walkPayloads)
+                LoadPayload(object);
             if (object.kind == kPlistDictionary) ReportDictionary(object);
             OnObject(object);
         } while (position < objectsEnd);

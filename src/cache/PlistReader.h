@@ -134,6 +134,8 @@ private:
     bool WalkLoadedBlob();
     void ReportDictionary(const PlistObject& dictionary);
     bool ReadReferenced(std::uint32_t offset, PlistObject& object, bool payload = true);
+    bool ReadReferencedQuickly(std::uint32_t offset, PlistObject& object, bool payload);
+    bool ReadSimpleObject(std::uint32_t at, PlistObject& object);
     std::uint64_t ReadLength(unsigned info, int nesting);
     std::uint64_t ReadLengthQuickly(int nesting);
     void ReadReferences(PlistObject& object, std::uint64_t refCount);

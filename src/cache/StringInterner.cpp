@@ -15,12 +15,23 @@ bool SameText(const StringPool& pool, std::int32_t index, const char16_t* text, 
 }  // namespace
 
 std::uint32_t StringInterner::Hash(const char16_t* text, std::int32_t length) {
-    std::uint32_t h = 2166136261u;   // FNV-1a over the 16-bit units
-    for (std::int32_t i = 0; i < length; ++i) {
-        h ^= text[i];
-        h *= 16777619u;
+    // Four characters at a time, each word mixed in by a multiplication, and
+    // the result stirred so that its low bits (the slot) depend on all of it.
+    // Only this process ever sees the values, so the host's byte order does
+    // not matter.
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = std::uint64_t(length) * kMultiplier;
+    std::int32_t i = 0;
+    for (; i + 4 <= length; i += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, sizeof word);
+        h = ((h << 5 | h >> 59) ^ word) * kMultiplier;
     }
-    return h;
+    for (; i < length; ++i) h = ((h << 5 | h >> 59) ^ text[i]) * kMultiplier;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return std::uint32_t(h);
 }
 
 std::int32_t StringInterner::SearchNewestFirst(const StringPool& pool, const char16_t* text, std::int32_t length) {
