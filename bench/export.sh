@@ -2,7 +2,7 @@
 # Times the whole command-line export of a generated cache database
 # (tab-delimited and XML) against a process that only scans the same blobs
 # with SQLite, and against a Python plistlib program writing the same
-# tab-delimited report. Whole processes, median of REPEATS runs each.
+# tab-delimited report. Whole processes, REPEATS rounds.
 # Usage: bench/export.sh [ROWS] [REPEATS]     (default 100000 rows, 5 runs)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,31 +18,40 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 export XDG_CONFIG_HOME=$out/config LC_ALL=C TZ=UTC
 
-# median wall seconds of REPEATS runs of the command
-median() {
-    local times=()
-    for _ in $(seq "$repeats"); do
-        local start end
-        start=$(date +%s.%N)
-        "$@" >/dev/null
-        end=$(date +%s.%N)
-        times+=("$(echo "$end - $start" | bc)")
-    done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
+# wall seconds of one run of the command
+seconds() {
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null
+    end=$(date +%s.%N)
+    echo "$end - $start" | bc
 }
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
+# Rounds of scan, /stab, /sxml and sorted /stab back to back: the machine's
+# speed can drift between rounds, so each round's ratios to its own scan are
+# kept, and the medians of times and of ratios reported.
 "$build/bench/blob_scan" "$db" >/dev/null   # warm the page cache
-scan=$(median "$build/bench/blob_scan" "$db")
-tab=$(median "$build/drovemark" /stab "$out/r.txt" /loadfile "$db" /nosort)
-xml=$(median "$build/drovemark" /sxml "$out/r.xml" /loadfile "$db" /nosort)
-sorted=$(median "$build/drovemark" /stab "$out/s.txt" /loadfile "$db")
-python=$(median python3 "$root/bench/python_export.py" "$db" "$out/p.txt")
+scans=() tabs=() xmls=() sorteds=() rtab=() rxml=() rsorted=()
+for _ in $(seq "$repeats"); do
+    s=$(seconds "$build/bench/blob_scan" "$db")
+    t=$(seconds "$build/drovemark" /stab "$out/r.txt" /loadfile "$db" /nosort)
+    x=$(seconds "$build/drovemark" /sxml "$out/r.xml" /loadfile "$db" /nosort)
+    o=$(seconds "$build/drovemark" /stab "$out/s.txt" /loadfile "$db")
+    scans+=("$s") tabs+=("$t") xmls+=("$x") sorteds+=("$o")
+    rtab+=("$(echo "$t / $s" | bc -l)") rxml+=("$(echo "$x / $s" | bc -l)") rsorted+=("$(echo "$o / $s" | bc -l)")
+done
+scan=$(printf '%s\n' "${scans[@]}" | median)
+tab=$(printf '%s\n' "${tabs[@]}" | median)
+xml=$(printf '%s\n' "${xmls[@]}" | median)
+sorted=$(printf '%s\n' "${sorteds[@]}" | median)
+python=$(for _ in $(seq "$repeats"); do seconds python3 "$root/bench/python_export.py" "$db" "$out/p.txt"; done | median)
 cmp -s "$out/r.txt" "$out/p.txt" && same=identical || same=DIFFERENT
 
-printf 'rows: %s (median of %s runs, whole processes, seconds)\n' "$rows" "$repeats"
+printf 'rows: %s (%s rounds, whole processes, median wall seconds; ratio: median of the rounds)\n' "$rows" "$repeats"
 printf '  plain SQLite scan of the blobs   %8.3f\n' "$scan"
-printf '  export /stab (no sort)           %8.3f   %5.2fx the scan\n' "$tab" "$(echo "$tab / $scan" | bc -l)"
-printf '  export /sxml (no sort)           %8.3f   %5.2fx the scan\n' "$xml" "$(echo "$xml / $scan" | bc -l)"
-printf '  export /stab (sorted by name)    %8.3f   %5.2fx the scan\n' "$sorted" "$(echo "$sorted / $scan" | bc -l)"
+printf '  export /stab (no sort)           %8.3f   %5.2fx the scan\n' "$tab" "$(printf '%s\n' "${rtab[@]}" | median)"
+printf '  export /sxml (no sort)           %8.3f   %5.2fx the scan\n' "$xml" "$(printf '%s\n' "${rxml[@]}" | median)"
+printf '  export /stab (sorted by name)    %8.3f   %5.2fx the scan\n' "$sorted" "$(printf '%s\n' "${rsorted[@]}" | median)"
 printf '  Python plistlib /stab            %8.3f   %5.1fx slower than the export (reports %s)\n' \
        "$python" "$(echo "$python / $tab" | bc -l)" "$same"

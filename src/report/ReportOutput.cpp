@@ -6,6 +6,12 @@ void ReportOutput::Append(const void* bytes, std::size_t count) {
 }
 
 void ReportOutput::AppendUtf16Le(std::u16string_view text) {
+    // A little-endian host holds its UTF-16 units in exactly these bytes.
+    static const char16_t kProbe = 1;
+    if (*reinterpret_cast<const unsigned char*>(&kProbe) == 1) {
+        Append(text.data(), text.size() * sizeof(char16_t));
+        return;
+    }
     std::size_t at = pending_.size();
     pending_.resize(at + 2 * text.size());
     unsigned char* p = pending_.data() + at;

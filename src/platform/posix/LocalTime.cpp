@@ -16,7 +16,11 @@ bool SystemUtcToLocalStamp(std::int64_t utc, std::int64_t& local) {
     if (ticks % kTicksPerSecond < 0) --seconds;   // round towards the earlier second
     std::time_t t = static_cast<std::time_t>(seconds);
     if (static_cast<std::int64_t>(t) != seconds) return false;
-    tzset();   // localtime_r need not notice a changed TZ by itself
+    // localtime_r need not read TZ by itself: read it once. A later change
+    // of TZ takes effect with the next tzset() (the date text of every row
+    // comes here, and tzset reads the environment each time).
+    static const bool zoneRead = (tzset(), true);
+    (void)zoneRead;
     std::tm fields;
     if (!localtime_r(&t, &fields)) return false;
     local = utc + std::int64_t(fields.tm_gmtoff) * kTicksPerSecond;

@@ -1,7 +1,7 @@
 #include "platform/NumberFormat.h"
 
 #include <clocale>
-#include <cstdio>
+#include <cstdint>
 #include <langinfo.h>
 
 #include "platform/Text.h"
@@ -44,9 +44,18 @@ std::u16string FormatGroupedNumber(std::int64_t value) {
         currentStyle = ReadLocaleStyle();
         styleRead = true;
     }
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
-    return GroupDigits(Utf8ToWide(digits), currentStyle.thousandsSeparator, currentStyle.grouping);
+    // The decimal digits, written from the right (one number per row of a
+    // report: no formatted printing for it).
+    char16_t digits[24];
+    std::size_t start = sizeof digits / sizeof digits[0];
+    std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
+    do {
+        digits[--start] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (value < 0) digits[--start] = u'-';
+    return GroupDigits(std::u16string_view(digits + start, sizeof digits / sizeof digits[0] - start),
+                       currentStyle.thousandsSeparator, currentStyle.grouping);
 }
 
 }  // namespace platform
