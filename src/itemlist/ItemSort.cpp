@@ -53,22 +53,37 @@ bool ItemList::AddSortKey(const char16_t* value, bool descending) {
     return true;
 }
 
-std::int32_t ItemList::CompareItemsByKeys(const ListItem* a, const ListItem* b) {
-    // Texts are compared as the 8192-character buffers hold them.
-    std::size_t limit = std::size_t(GetTextBufferSize() > 0 ? GetTextBufferSize() - 1 : 0);
+namespace {
+
+// Compares two items by the list's command-line sort keys: the first key
+// that tells them apart decides. `textOf(side, key, column)` gives the text
+// of item a (side 0) or b (side 1) in a column compared by text; texts are
+// compared cut to `limit` characters, as the text buffers hold them.
+template <typename TextOf>
+std::int32_t CompareByKeys(const ItemList& list, const ListItem* a, const ListItem* b, std::size_t limit,
+                           TextOf textOf) {
     std::int32_t result = 0;
-    for (std::int32_t k = 0; k < commandLineSortKeyCount && result == 0; ++k) {
-        SortKey key = commandLineSortKeys[k];
+    for (std::int32_t k = 0; k < list.commandLineSortKeyCount && result == 0; ++k) {
+        SortKey key = list.commandLineSortKeys[k];
         std::int32_t column = key & kSortColumnMask;
         result = a->Compare(column, b);
         if (result == kCompareByText) {
-            std::u16string_view textA = ItemText(a, column, 0);
-            std::u16string_view textB = ItemText(b, column, 1);
+            std::u16string_view textA = textOf(0, k, column);
+            std::u16string_view textB = textOf(1, k, column);
             result = CompareTextsNoCase(textA.substr(0, limit), textB.substr(0, limit));
         }
         if (key & kSortDescending) result = -result;
     }
     return result;
+}
+
+}  // namespace
+
+std::int32_t ItemList::CompareItemsByKeys(const ListItem* a, const ListItem* b) {
+    std::size_t limit = std::size_t(GetTextBufferSize() > 0 ? GetTextBufferSize() - 1 : 0);
+    return CompareByKeys(*this, a, b, limit, [&](std::int32_t side, std::int32_t, std::int32_t column) {
+        return std::u16string_view(ItemText(side ? b : a, column, side));
+    });
 }
 
 void ItemList::SortItemsByKeys() {
@@ -88,8 +103,24 @@ void ItemList::SortItemsByKeys() {
     auto recordAt = [&](std::int32_t i) {
         return reinterpret_cast<ListItem*>(block + std::size_t(i) * std::size_t(size));
     };
+    // A comparison sort asks for each item's text about log2(n) times: a text
+    // the list keeps (one not written into a scratch buffer) is fetched and
+    // measured once per item and key for the whole sort.
+    const std::size_t limit = std::size_t(GetTextBufferSize() > 0 ? GetTextBufferSize() - 1 : 0);
+    const std::size_t keyCount = std::size_t(commandLineSortKeyCount);
+    std::vector<std::u16string_view> kept(std::size_t(itemCount) * keyCount);   // null data: not fetched yet
     std::stable_sort(order.begin(), order.end(), [&](std::int32_t x, std::int32_t y) {
-        return CompareItemsByKeys(recordAt(x), recordAt(y)) < 0;
+        const ListItem* a = recordAt(x);
+        const ListItem* b = recordAt(y);
+        auto textOf = [&](std::int32_t side, std::int32_t k, std::int32_t column) {
+            std::u16string_view& slot = kept[std::size_t(side ? y : x) * keyCount + std::size_t(k)];
+            if (slot.data()) return slot;
+            const char16_t* text = ItemText(side ? b : a, column, side);
+            const std::u16string_view view(text);
+            if (text != scratchBuffers[side].text) slot = view;
+            return view;
+        };
+        return CompareByKeys(*this, a, b, limit, textOf) < 0;
     });
 
     std::vector<unsigned char> held(static_cast<std::size_t>(size));

@@ -19,7 +19,8 @@ struct ListItem;
 struct ListItemOps {
     // The display text of `column`. May write into `buffer` (room for
     // `bufferChars` characters with the terminator, at least the list's
-    // GetTextBufferSize()) and return it, or return text held elsewhere.
+    // GetTextBufferSize()) and return it, or return text held elsewhere,
+    // which stays unchanged while the list's items do (a sort relies on it).
     // Never null; a column outside the list yields an empty text.
     const char16_t* (*GetText)(const ListItem* self, std::int32_t column, char16_t* buffer,
                                std::int32_t bufferChars);

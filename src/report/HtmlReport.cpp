@@ -55,26 +55,35 @@ void EscapeHtml(std::u16string_view source, std::u16string& destination) {
     EscapeMarkup(source, destination, u"<br>");
 }
 
+namespace {
+// The characters markup replaces, all at or below '>'.
+bool NeedsEscape(char16_t c) { return c <= u'>' && (c == u'<' || c == u'>' || c == u'"' || c == u'&' || c == u'\n'); }
+}  // namespace
+
 void EscapeMarkup(std::u16string_view source, std::u16string& destination, std::u16string_view lineFeed) {
     const std::size_t limit = std::size_t(limits::kReportLineChars) - 1;
     destination.clear();
-    for (char16_t c : source) {
-        const char16_t* replacement = nullptr;
-        switch (c) {
-            case u'<': replacement = u"&lt;"; break;
-            case u'>': replacement = u"&gt;"; break;
-            case u'"': replacement = u"&quot;"; break;
-            case u'&': replacement = u"&amp;"; break;
-            default: break;
+    // Runs of ordinary characters go over whole; the text is cut at the
+    // limit, but never in the middle of an entity.
+    std::size_t i = 0;
+    for (;;) {
+        const std::size_t runStart = i;
+        while (i < source.size() && !NeedsEscape(source[i])) ++i;
+        const std::size_t run = i - runStart;
+        const std::size_t room = limit - destination.size();
+        destination.append(source.data() + runStart, run < room ? run : room);
+        if (run > room || i == source.size()) return;
+        std::u16string_view piece;
+        switch (source[i]) {
+            case u'<': piece = u"&lt;"; break;
+            case u'>': piece = u"&gt;"; break;
+            case u'"': piece = u"&quot;"; break;
+            case u'&': piece = u"&amp;"; break;
+            default: piece = lineFeed; break;
         }
-        if (!replacement && c != u'\n') {   // the usual character: no view, no append call
-            if (destination.size() + 1 > limit) break;
-            destination.push_back(c);
-            continue;
-        }
-        std::u16string_view piece = replacement ? std::u16string_view(replacement) : lineFeed;
-        if (destination.size() + piece.size() > limit) break;   // cut, never in the middle of an entity
+        if (destination.size() + piece.size() > limit) return;
         destination += piece;
+        ++i;
     }
 }
 

@@ -15,35 +15,46 @@ void WriteRootLine(ItemList& list, ReportOutput& output, std::u16string line) {
     WriteText(list, output, line);
 }
 
+// Appends the XML element name made of `title` (see MakeXmlName).
+void AppendXmlName(std::u16string& out, std::u16string_view title) {
+    const std::size_t start = out.size();
+    out.append(title.substr(0, kNameChars));
+    char16_t* name = &out[start];
+    for (std::size_t i = 0, n = out.size() - start; i < n; ++i) {
+        const char16_t c = name[i];
+        if (c == u' ' || c == u'\\' || c == u'/' || c == u'(' || c == u')')
+            name[i] = u'_';
+        else if (c >= u'A' && c <= u'Z')
+            name[i] = char16_t(c + (u'a' - u'A'));
+    }
+}
+
 }  // namespace
 
 std::u16string MakeXmlName(std::u16string_view title) {
-    std::u16string name(title.substr(0, kNameChars));
-    for (char16_t& c : name) {
-        if (c == u' ' || c == u'\\' || c == u'/' || c == u'(' || c == u')')
-            c = u'_';
-        else if (c >= u'A' && c <= u'Z')
-            c = char16_t(c + (u'a' - u'A'));
-    }
+    std::u16string name;
+    AppendXmlName(name, title);
     return name;
 }
 
 bool WriteXmlItem(ItemList& list, ReportOutput& output, const ListItem* item) {
     WriteText(list, output, u"<item>\r\n");
-    // One value and one line buffer for all cells: the line is rebuilt in
-    // place rather than concatenated from temporaries.
-    std::u16string value;
-    std::u16string line;
+    // One value and one line buffer for every cell of every item (one thread
+    // writes reports): the line is rebuilt in place, nothing is allocated
+    // per cell.
+    static std::u16string value;
+    static std::u16string line;
     for (std::int32_t i = 0; i < list.visibleColumnCount; ++i) {
         EscapeMarkup(ReportValue(list, item, i, 2), value, u"&#10;");
-        const std::u16string name = MakeXmlName(list.reportColumns[list.displayOrder[i]].title);
+        const char16_t* titleText = list.reportColumns[list.displayOrder[i]].title;
+        const std::u16string_view title = titleText ? titleText : u"";
         line.clear();
         line += u'<';
-        line += name;
+        AppendXmlName(line, title);
         line += u'>';
         line += value;
         line += u"</";
-        line += name;
+        AppendXmlName(line, title);
         line += u">\r\n";
         CutToReportLine(line);
         WriteText(list, output, line);
