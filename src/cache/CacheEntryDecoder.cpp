@@ -233,8 +233,6 @@ void ApplyDateWord(std::u16string_view word, platform::SystemTime& time) {
     }
 }
 
-bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 unsigned TwoDigits(const char16_t* p) { return unsigned(p[0] - u'0') * 10 + unsigned(p[1] - u'0'); }
 
 // The form nearly every server sends, "Sun, 06 Nov 1994 08:49:37 GMT", read
@@ -244,14 +242,19 @@ unsigned TwoDigits(const char16_t* p) { return unsigned(p[0] - u'0') * 10 + unsi
 // are read under the same range checks. False, with `time` untouched, for
 // any other text.
 bool ReadFixedDate(std::u16string_view text, platform::SystemTime& time) {
-    static const char16_t kShape[] = u"aaa, 00 aaa 0000 00:00:00 GMT";   // 'a' letters, '0' digits, the rest as is
-    if (text.size() != sizeof kShape / sizeof kShape[0] - 1) return false;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const char16_t want = kShape[at];
-        const char16_t c = text[at];
-        const bool fits = want == u'a' ? IsAsciiLetter(c) : want == u'0' ? IsAsciiDigit(c) : c == want;
-        if (!fits) return false;
-    }
+    if (text.size() != 29) return false;
+    const char16_t* t = text.data();
+    // Every position is checked, without a branch for each: a date is read
+    // three times per row.
+    auto letter = [t](std::size_t i) { return unsigned((t[i] | 0x20) - u'a') < 26u; };
+    auto digit = [t](std::size_t i) { return unsigned(t[i] - u'0') < 10u; };
+    auto is = [t](std::size_t i, char16_t c) { return t[i] == c; };
+    const bool shape = letter(0) & letter(1) & letter(2) & is(3, u',') & is(4, u' ') & digit(5) & digit(6) &
+                       is(7, u' ') & letter(8) & letter(9) & letter(10) & is(11, u' ') & digit(12) & digit(13) &
+                       digit(14) & digit(15) & is(16, u' ') & digit(17) & digit(18) & is(19, u':') & digit(20) &
+                       digit(21) & is(22, u':') & digit(23) & digit(24) & is(25, u' ') & is(26, u'G') &
+                       is(27, u'M') & is(28, u'T');
+    if (!shape) return false;
     const unsigned day = TwoDigits(&text[5]);
     if (day >= 1 && day <= 31) time.day = std::uint16_t(day);
     for (int m = 0; m < 12; ++m)
