@@ -15,6 +15,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' ||
 }  // namespace
 
 void MimeTypesTable::Parse(std::string_view text) {
+    for (Remembered& memo : remembered_) memo.valid = false;
     std::vector<Type> added;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -48,20 +49,36 @@ void MimeTypesTable::Parse(std::string_view text) {
     types_.erase(last, types_.end());
 }
 
-bool MimeTypesTable::Lookup(std::u16string_view contentType, std::u16string_view nameSoFar,
-                            std::u16string& extension) const {
-    extension.clear();
+std::ptrdiff_t MimeTypesTable::Find(std::u16string_view contentType) const {
     char key[256];
-    if (contentType.size() >= sizeof key) return false;   // longer than any type a file lists
+    if (contentType.size() >= sizeof key) return -1;   // longer than any type a file lists
     for (std::size_t i = 0; i < contentType.size(); ++i) {
         char16_t c = contentType[i];
-        if (c >= 0x80) return false;   // the file is ASCII: no such type
+        if (c >= 0x80) return -1;   // the file is ASCII: no such type
         key[i] = LowerAscii(char(c));
     }
     std::string_view wanted(key, contentType.size());
     auto found = std::lower_bound(types_.begin(), types_.end(), wanted,
                                   [](const Type& t, std::string_view k) { return std::string_view(t.name) < k; });
-    if (found == types_.end() || found->name != wanted || found->extensions.empty()) return false;
+    if (found == types_.end() || found->name != wanted || found->extensions.empty()) return -1;
+    return found - types_.begin();
+}
+
+bool MimeTypesTable::Lookup(std::u16string_view contentType, std::u16string_view nameSoFar,
+                            std::u16string& extension) const {
+    extension.clear();
+    // A cache holds few content types, each for many rows: the types last
+    // looked up are remembered as they were written, in a small direct-mapped memo.
+    std::size_t slot = contentType.size();
+    for (char16_t c : contentType) slot = slot * 31 + c;
+    Remembered& memo = remembered_[slot % kRememberedTypes];
+    if (!memo.valid || memo.contentType != contentType) {
+        memo.contentType.assign(contentType);
+        memo.type = Find(contentType);
+        memo.valid = true;
+    }
+    if (memo.type < 0) return false;
+    const Type* found = &types_[std::size_t(memo.type)];
 
     const std::u16string* chosen = &found->extensions.front();
     std::size_t dot = nameSoFar.rfind(u'.');

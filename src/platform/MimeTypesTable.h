@@ -30,7 +30,20 @@ private:
         std::string name;                      // lower case
         std::vector<std::u16string> extensions;  // as listed, without the "."
     };
+    // The index of the type listed for `contentType` with at least one
+    // extension; -1 for none.
+    std::ptrdiff_t Find(std::u16string_view contentType) const;
+
     std::vector<Type> types_;   // sorted by name
+
+    // Lookups remembered by the content type's text; Parse forgets them.
+    static constexpr std::size_t kRememberedTypes = 64;
+    struct Remembered {
+        bool valid = false;
+        std::u16string contentType;
+        std::ptrdiff_t type = -1;   // index into types_
+    };
+    mutable Remembered remembered_[kRememberedTypes];
 };
 
 }  // namespace platform

@@ -6,8 +6,9 @@
 
 namespace platform {
 
-bool SystemExtensionForContentType(std::u16string_view contentType, std::u16string_view /*nameSoFar*/,
-                                   std::u16string& extension) {
+namespace {
+
+bool ReadRegisteredExtension(std::u16string_view contentType, std::u16string& extension) {
     extension.clear();
     std::wstring keyPath = L"MIME\\Database\\Content Type\\" + WZ(contentType);
     HKEY key;
@@ -24,6 +25,34 @@ bool SystemExtensionForContentType(std::u16string_view contentType, std::u16stri
     if (n == 0) return false;
     extension.assign(U(value), n);
     return true;
+}
+
+// A cache holds few content types, each for many rows: the registry is asked
+// once per type, and the answers are remembered by the type's text in a
+// small direct-mapped memo.
+struct Remembered {
+    bool valid = false;
+    bool found = false;
+    std::u16string contentType;
+    std::u16string extension;
+};
+constexpr std::size_t kRememberedTypes = 64;
+Remembered remembered[kRememberedTypes];
+
+}  // namespace
+
+bool SystemExtensionForContentType(std::u16string_view contentType, std::u16string_view /*nameSoFar*/,
+                                   std::u16string& extension) {
+    std::size_t slot = contentType.size();
+    for (char16_t c : contentType) slot = slot * 31 + c;
+    Remembered& memo = remembered[slot % kRememberedTypes];
+    if (!memo.valid || memo.contentType != contentType) {
+        memo.contentType.assign(contentType);
+        memo.found = ReadRegisteredExtension(contentType, memo.extension);
+        memo.valid = true;
+    }
+    extension = memo.found ? memo.extension : std::u16string();
+    return memo.found;
 }
 
 }  // namespace platform
