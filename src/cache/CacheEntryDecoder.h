@@ -16,9 +16,11 @@ public:
     CacheEntryDecoder() { walkPayloads = false; }
 
     // Hands the key's and the value's text to ApplyHeader (a value that is
-    // no string arrives as the empty text).
+    // no string arrives as the empty text); a key whose header WantsPair
+    // already found is not matched again.
     void OnKeyValue(const PlistObject& key, const PlistObject& value) override;
-    // Only the pairs whose key names a header of the entry.
+    // Only the pairs whose key may name a header of the entry, judged on the
+    // key's bytes.
     bool WantsPair(const PlistObject& key) override;
 
     // Sorts one header into the entry. Keys compare without regard to ASCII

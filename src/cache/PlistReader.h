@@ -5,10 +5,11 @@
 // dictionary's references through the offset table when it meets it. A
 // subclass overrides the hooks it needs.
 //
-// Damaged input never makes it read outside its private copy of the blob:
-// every read goes through take() (and the offset-table lookup), whose bounds
-// are checked in 64-bit arithmetic. What stopped a read is recorded in
-// `checksFired` so tests can see which check gave up.
+// Damaged input never makes it read outside the blob (its private copy, or
+// the caller's bytes for WalkInPlace): every read goes through take() (and
+// the offset-table lookup) or checks the same bounds itself, in 64-bit
+// arithmetic. What stopped a read is recorded in `checksFired` so tests can
+// see which check gave up.
 //
 // Choices where the file format leaves room:
 // - Blobs shorter than the 8-byte header plus the 32-byte trailer are refused.
