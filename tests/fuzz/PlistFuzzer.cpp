@@ -53,7 +53,9 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > UINT32_MAX) return 0;
     CheckingDecoder decoder;
-    bool walked = decoder.LoadBytes(data, std::uint32_t(size));
+    // Walked where the bytes lie, as the scan walks SQLite's blobs: a read
+    // past the blob is a read past libFuzzer's buffer.
+    bool walked = decoder.WalkInPlace(data, std::uint32_t(size));
     Require(decoder.open == 0);
     Require(decoder.documentEnds == (walked ? 1 : 0));
     const CacheEntry& e = decoder.entry;
