@@ -275,15 +275,17 @@ void PlistReader::LoadPayload(PlistObject& object) {
 }
 
 // Most objects of a blob are a null or boolean, a number, or a string or
-// data object with its length in the marker. Such an object at `at`, when
+// data object with its length in the marker or in a one- or two-byte
+// integer object after it. Such an object at `at`, when
 // the blob holds all of it, is read here in one step: the same object,
 // position and (no) checks as ReadObject would give. False, with nothing
 // changed, for any other object; ReadObject takes those.
-inline bool PlistReader::ReadSimpleObject(std::uint32_t at, PlistObject& object) {
+bool PlistReader::ReadSimpleObject(std::uint32_t at, PlistObject& object) {
     if (std::uint64_t(at) + 1 >= length) return false;
     const unsigned marker = blob_[at];
     const unsigned kind = marker >> 4;
     const unsigned info = marker & 0x0F;
+    std::uint32_t header = 1;   // the marker, and an extended length when there is one
     std::uint32_t bytes;
     std::uint32_t count;
     switch (kind) {
@@ -297,23 +299,33 @@ inline bool PlistReader::ReadSimpleObject(std::uint32_t at, PlistObject& object)
         break;
     case kPlistData:
     case kPlistAsciiString:
-        if (info == 15) return false;
-        bytes = count = info;
-        break;
     case kPlistUnicodeString:
-        if (info == 15) return false;
         count = info;
-        bytes = 2 * info;
+        if (info == 15) {
+            // An extended length of one or two bytes (an integer object),
+            // taken as ReadLength takes it when all of it is there.
+            if (std::uint64_t(at) + 3 >= length) return false;
+            if (blob_[at + 1] == 0x10) {
+                count = blob_[at + 2];
+                header = 3;
+            } else if (blob_[at + 1] == 0x11 && std::uint64_t(at) + 4 < length) {
+                count = std::uint32_t(blob_[at + 2]) << 8 | blob_[at + 3];
+                header = 4;
+            } else {
+                return false;
+            }
+        }
+        bytes = kind == kPlistUnicodeString ? 2 * count : count;
         break;
     default:
         return false;
     }
-    const std::uint64_t end = std::uint64_t(at) + 1 + bytes;
+    const std::uint64_t end = std::uint64_t(at) + header + bytes;
     if (end >= length) return false;
     object.reset();
     object.kind = std::uint16_t(kind);
     object.count = std::uint16_t(count);
-    if (kind != kPlistSimple) object.raw = blob_ + at + 1;
+    if (kind != kPlistSimple) object.raw = blob_ + at + header;
     position = std::uint32_t(end);
     return true;
 }

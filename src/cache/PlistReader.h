@@ -127,6 +127,12 @@ protected:
     // Without `payload`, the object's text and bytes stay empty; its reads
     // and checks are the same.
     void ReadObject(PlistObject& object, int nesting = 0, bool payload = true);
+    // Reads the object at `at` in one step when it is a null or boolean, a
+    // number, or a string or data object with a short length and the blob
+    // holds all of it: then the object and `position` are what ReadObject
+    // (without payload) gives, and no check fires. False, with nothing
+    // changed, for any other object.
+    bool ReadSimpleObject(std::uint32_t at, PlistObject& object);
     // Copies the payload that `raw` points at into the object's text or bytes,
     // as ReadObject does with `payload`. Nothing when `raw` is null.
     void LoadPayload(PlistObject& object);
@@ -136,7 +142,6 @@ private:
     void ReportDictionary(const PlistObject& dictionary);
     bool ReadReferenced(std::uint32_t offset, PlistObject& object, bool payload = true);
     bool ReadReferencedQuickly(std::uint32_t offset, PlistObject& object, bool payload);
-    bool ReadSimpleObject(std::uint32_t at, PlistObject& object);
     std::uint64_t ReadLength(unsigned info, int nesting);
     std::uint64_t ReadLengthQuickly(int nesting);
     void ReadReferences(PlistObject& object, std::uint64_t refCount);

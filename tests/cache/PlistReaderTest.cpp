@@ -35,6 +35,8 @@ BlobBuilder SmallDictionary() {
 // Exposes the bounded primitives for the boundary tests.
 class Probe : public PlistReader {
 public:
+    using PlistReader::ReadObject;
+    using PlistReader::ReadSimpleObject;
     using PlistReader::ResolveOffset;
     using PlistReader::take;
     void Use(const std::string& bytes) {
@@ -467,4 +469,44 @@ TEST(PlistReader, SkippingWalkPayloadsKeepsEveryEventAndCheck) {
         SCOPED_TRACE(i);
         ExpectSameWalkWithoutPayloads(blobs[i]);
     }
+}
+
+// The one-step read of simple objects must be ReadObject's read exactly:
+// tried at every offset of every fixture blob and of damaged copies.
+TEST(PlistReader, OneStepReadsAreReadObjectsReads) {
+    std::vector<std::string> blobs;
+    for (const auto& name : Lines(FixturePath("plist/cases.txt"))) blobs.push_back(FixtureBlob(name));
+    ASSERT_GE(blobs.size(), 8u) << "fixture list missing";
+    {
+        BlobBuilder b;   // lengths of one and two bytes, in ASCII, UTF-16 and data, cut by the blob's end
+        b.Add(BlobBuilder::Ascii(std::string(300, 'a')));
+        b.Add(BlobBuilder::Unicode(std::u16string(20, u'b')));
+        b.Add(Bytes({0x4F, 0x10, 0x03}) + "xyz");
+        b.Add(Bytes({0x5F, 0x11, 0x00, 0x02}) + "hi");
+        blobs.push_back(b.Build());
+    }
+    AddDamagedCopies(blobs, 20, 20261216);
+    std::size_t oneStep = 0;
+    for (std::size_t i = 0; i < blobs.size(); ++i) {
+        Probe p;
+        p.Use(blobs[i]);
+        PlistObject quick;
+        PlistObject general;
+        for (std::uint32_t at = 0; at < p.length; ++at) {
+            p.position = 0;
+            p.checksFired = 0;
+            if (!p.ReadSimpleObject(at, quick)) continue;
+            ++oneStep;
+            const std::uint32_t quickEnd = p.position;
+            EXPECT_EQ(p.checksFired, 0u);
+            p.position = at;
+            p.ReadObject(general, 0, false);
+            ASSERT_EQ(quick.kind, general.kind) << "blob " << i << " at " << at;
+            EXPECT_EQ(quick.count, general.count) << "blob " << i << " at " << at;
+            EXPECT_EQ(quick.raw, general.raw) << "blob " << i << " at " << at;
+            EXPECT_EQ(quickEnd, p.position) << "blob " << i << " at " << at;
+            EXPECT_EQ(p.checksFired, 0u) << "blob " << i << " at " << at;
+        }
+    }
+    EXPECT_GT(oneStep, 1000u);
 }
