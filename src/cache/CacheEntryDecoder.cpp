@@ -1,5 +1,6 @@
 #include "cache/CacheEntryDecoder.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "Limits.h"
@@ -96,7 +97,11 @@ int FindHeaderRule(const char16_t* name) {
 // Eight bytes as a word, the first in the lowest bits, whatever the host's order.
 inline std::uint64_t LowFirstWord(const unsigned char* p) {
     std::uint64_t w = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(&w, p, sizeof w);
+#else
     for (int i = 7; i >= 0; --i) w = w << 8 | p[i];
+#endif
     return w;
 }
 constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
@@ -272,10 +277,12 @@ bool ReadFixedDate(std::u16string_view text, platform::SystemTime& time) {
 
 void CacheEntryDecoder::OnKeyValue(const PlistObject& key, const PlistObject& value) {
     // The rule WantsPair found for this very key saves matching its name again.
-    if (&key == wantedKey_ && key.raw && key.raw == wantedKeyBytes_ && wantedRule_ >= 0)
-        ApplyRule(wantedRule_, value.c_str());
-    else
-        ApplyHeader(key.c_str(), value.c_str());
+    int rule = wantedRule_;
+    if (&key != wantedKey_ || !key.raw || key.raw != wantedKeyBytes_ || rule < 0) {
+        ReadText(key, text_);
+        rule = FindHeaderRule(text_.c_str());
+    }
+    if (rule >= 0) ApplyRule(rule, &value, nullptr);
 }
 
 bool CacheEntryDecoder::WantsPair(const PlistObject& key) {
@@ -298,21 +305,39 @@ bool CacheEntryDecoder::WantsPair(const PlistObject& key) {
 
 void CacheEntryDecoder::ApplyHeader(const char16_t* name, const char16_t* value) {
     const int rule = FindHeaderRule(name);
-    if (rule >= 0) ApplyRule(rule, value);
+    if (rule >= 0) ApplyRule(rule, nullptr, value);
 }
 
-void CacheEntryDecoder::ApplyRule(int ruleIndex, const char16_t* value) {
-    if (!value) value = u"";
+std::int32_t CacheEntryDecoder::AddText(const PlistObject* object, const char16_t* text) {
+    if (!object) return entry.strings.add(text ? text : u"");
+    if (object->kind == kPlistAsciiString && object->raw) {
+        // ASCII bytes are their own text: widened straight into the pool.
+        const unsigned char* bytes = object->raw;
+        const void* zero = std::memchr(bytes, 0, object->count);
+        const std::size_t n = zero ? std::size_t(static_cast<const unsigned char*>(zero) - bytes) : object->count;
+        unsigned char seen = 0;
+        for (std::size_t i = 0; i < object->count; ++i) seen |= bytes[i];
+        if (!(seen & 0x80)) return entry.strings.addAscii(bytes, std::int32_t(n));
+    }
+    ReadText(*object, text_);
+    return entry.strings.add(text_.c_str());
+}
+
+void CacheEntryDecoder::ApplyRule(int ruleIndex, const PlistObject* object, const char16_t* text) {
     const HeaderRule& rule = kHeaderRules[ruleIndex];
     switch (rule.target) {
     case Target::Url:
-        if (entry.url < 0) entry.url = entry.strings.add(value);
+        if (entry.url < 0) entry.url = AddText(object, text);
         break;
     case Target::Text:
-        entry.*rule.index = entry.strings.add(value);
+        entry.*rule.index = AddText(object, text);
         break;
     case Target::Time:
-        ParseHeaderDate(value, entry.*rule.time);
+        if (object) {
+            ReadText(*object, text_);
+            text = text_.c_str();
+        }
+        ParseHeaderDate(text ? text : u"", entry.*rule.time);
         break;
     }
 }

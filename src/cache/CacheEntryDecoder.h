@@ -12,12 +12,17 @@
 
 class CacheEntryDecoder : public PlistReader {
 public:
-    // Only the pair events fill the entry: the sequential walk may skip payloads.
-    CacheEntryDecoder() { walkPayloads = false; }
+    // Only the pair events fill the entry, and they read the texts they keep
+    // straight from the blob: the walk carries no payloads.
+    CacheEntryDecoder() {
+        walkPayloads = false;
+        reportObjects = false;
+        pairPayloads = false;
+    }
 
-    // Hands the key's and the value's text to ApplyHeader (a value that is
-    // no string arrives as the empty text); a key whose header WantsPair
-    // already found is not matched again.
+    // Sorts the pair into the entry as ApplyHeader does with the key's and
+    // the value's text (a value that is no string is the empty text); a key
+    // whose header WantsPair already found is not matched again.
     void OnKeyValue(const PlistObject& key, const PlistObject& value) override;
     // Only the pairs whose key may name a header of the entry, judged on the
     // key's bytes.
@@ -39,12 +44,16 @@ public:
     CacheEntry entry;
 
 private:
-    // Sorts `value` into the entry by the header rule of that index.
-    void ApplyRule(int ruleIndex, const char16_t* value);
+    // Sorts a value into the entry by the header rule of that index: the
+    // text of the string object `object`, or `text` when there is no object.
+    void ApplyRule(int ruleIndex, const PlistObject* object, const char16_t* text);
+    // Adds that text to the entry's pool, up to its first zero character.
+    std::int32_t AddText(const PlistObject* object, const char16_t* text);
 
     // The rule WantsPair found for the key it was last asked about (-1:
     // none or not known), and that key, so that its pairs need no second match.
     const PlistObject* wantedKey_ = nullptr;
     const unsigned char* wantedKeyBytes_ = nullptr;
     int wantedRule_ = -1;
+    WideBuffer text_;   // scratch: a key's or value's text, when it is needed whole
 };

@@ -251,43 +251,66 @@ void PlistReader::LoadPayload(PlistObject& object) {
     case kPlistData:
         if (n > 0 && object.bytes.allocate(n)) std::memcpy(object.bytes.bytes, p, n);
         break;
-    case kPlistAsciiString: {
-        if (n == 0 || !object.text.reserve(std::int32_t(n))) break;
-        // Every ANSI code page holds ASCII unchanged: widen directly, and
-        // convert through the code page only when a byte is not ASCII.
-        const bool beyondAscii = WidenBytes(p, object.text.text, n);
-        object.text.text[n] = 0;
-        object.text.storedLength = std::int32_t(n);
-        if (beyondAscii) object.text.AssignMultiByte(reinterpret_cast<const char*>(p), std::int32_t(n));
+    case kPlistAsciiString:
+    case kPlistUnicodeString:
+        ReadText(object, object.text);
         break;
-    }
-    case kPlistUnicodeString: {
-        if (!object.text.reserve(std::int32_t(n))) break;
-        char16_t* out = object.text.text;
-        for (std::uint32_t i = 0; i < n; ++i) out[i] = char16_t((p[2 * i] << 8) | p[2 * i + 1]);
-        out[n] = 0;
-        object.text.storedLength = std::int32_t(n);
-        break;
-    }
     default:
         break;
     }
 }
 
-// Most objects of a blob are a null or boolean, a number, or a string or
-// data object with its length in the marker or in a one- or two-byte
-// integer object after it. Such an object at `at`, when
-// the blob holds all of it, is read here in one step: the same object,
-// position and (no) checks as ReadObject would give. False, with nothing
-// changed, for any other object; ReadObject takes those.
-bool PlistReader::ReadSimpleObject(std::uint32_t at, PlistObject& object) {
+void PlistReader::ReadText(const PlistObject& object, WideBuffer& out) {
+    if (out.text) out.text[0] = 0;
+    out.storedLength = 0;
+    const unsigned char* p = object.raw;
+    if (!p) return;
+    const std::uint32_t n = object.count;
+    if (object.kind == kPlistAsciiString) {
+        if (n == 0 || !out.reserve(std::int32_t(n))) return;
+        // Every ANSI code page holds ASCII unchanged: widen directly, and
+        // convert through the code page only when a byte is not ASCII.
+        const bool beyondAscii = WidenBytes(p, out.text, n);
+        out.text[n] = 0;
+        out.storedLength = std::int32_t(n);
+        if (beyondAscii) out.AssignMultiByte(reinterpret_cast<const char*>(p), std::int32_t(n));
+    } else if (object.kind == kPlistUnicodeString) {
+        if (!out.reserve(std::int32_t(n))) return;
+        char16_t* text = out.text;
+        for (std::uint32_t i = 0; i < n; ++i) text[i] = char16_t((p[2 * i] << 8) | p[2 * i + 1]);
+        text[n] = 0;
+        out.storedLength = std::int32_t(n);
+    }
+}
+
+// Most objects of a blob are a null or boolean, a number, a string or data
+// object with its length in the marker or in a one- or two-byte integer
+// object after it, or a collection with such a length. Such an object at
+// `at`, when the blob holds all of it, is measured here in one step: the
+// position and (no) checks ReadObject would give.
+inline bool PlistReader::ReadSpan(std::uint32_t at, Span& span) const {
     if (std::uint64_t(at) + 1 >= length) return false;
     const unsigned marker = blob_[at];
     const unsigned kind = marker >> 4;
     const unsigned info = marker & 0x0F;
     std::uint32_t header = 1;   // the marker, and an extended length when there is one
-    std::uint32_t bytes;
-    std::uint32_t count;
+    std::uint32_t count = info;
+    if (info == 15 && (kind == kPlistData || kind == kPlistAsciiString || kind == kPlistUnicodeString ||
+                       kind == kPlistArray || kind == kPlistSet || kind == kPlistDictionary)) {
+        // An extended length of one or two bytes (an integer object), taken
+        // as ReadLength takes it when all of it is there.
+        if (std::uint64_t(at) + 3 >= length) return false;
+        if (blob_[at + 1] == 0x10) {
+            count = blob_[at + 2];
+            header = 3;
+        } else if (blob_[at + 1] == 0x11 && std::uint64_t(at) + 4 < length) {
+            count = std::uint32_t(blob_[at + 2]) << 8 | blob_[at + 3];
+            header = 4;
+        } else {
+            return false;
+        }
+    }
+    std::uint64_t bytes;
     switch (kind) {
     case kPlistSimple:
         bytes = count = 0;
@@ -299,44 +322,61 @@ bool PlistReader::ReadSimpleObject(std::uint32_t at, PlistObject& object) {
         break;
     case kPlistData:
     case kPlistAsciiString:
+        bytes = count;
+        break;
     case kPlistUnicodeString:
-        count = info;
-        if (info == 15) {
-            // An extended length of one or two bytes (an integer object),
-            // taken as ReadLength takes it when all of it is there.
-            if (std::uint64_t(at) + 3 >= length) return false;
-            if (blob_[at + 1] == 0x10) {
-                count = blob_[at + 2];
-                header = 3;
-            } else if (blob_[at + 1] == 0x11 && std::uint64_t(at) + 4 < length) {
-                count = std::uint32_t(blob_[at + 2]) << 8 | blob_[at + 3];
-                header = 4;
-            } else {
-                return false;
-            }
-        }
-        bytes = kind == kPlistUnicodeString ? 2 * count : count;
+        bytes = 2 * std::uint64_t(count);
+        break;
+    case kPlistDictionary:
+        count *= 2;
+        [[fallthrough]];
+    case kPlistArray:
+    case kPlistSet:
+        if (objectRefSize == 0 || objectRefSize > 8) return false;
+        bytes = std::uint64_t(count) * objectRefSize;
         break;
     default:
         return false;
     }
     const std::uint64_t end = std::uint64_t(at) + header + bytes;
     if (end >= length) return false;
-    object.reset();
-    object.kind = std::uint16_t(kind);
-    object.count = std::uint16_t(count);
-    if (kind != kPlistSimple) object.raw = blob_ + at + header;
-    position = std::uint32_t(end);
+    span.kind = kind;
+    span.count = count;
+    span.raw = kind != kPlistSimple ? blob_ + at + header : nullptr;
+    span.end = std::uint32_t(end);
     return true;
 }
 
-inline bool PlistReader::ReadReferencedQuickly(std::uint32_t offset, PlistObject& object, bool payload) {
-    if (workLeft_ == 0 || !ReadSimpleObject(offset, object)) return ReadReferenced(offset, object, payload);
-    // All of the object lies in the blob: the work is 1 + the bytes it took.
-    const std::uint64_t cost = 1 + (std::uint64_t(position) - offset);
-    workLeft_ = cost < workLeft_ ? workLeft_ - cost : 0;
-    if (payload) LoadPayload(object);
+namespace {
+inline bool IsCollection(unsigned kind) {
+    return kind == kPlistArray || kind == kPlistSet || kind == kPlistDictionary;
+}
+}  // namespace
+
+inline void PlistReader::FillObject(PlistObject& object, const Span& span) {
+    object.reset();
+    object.kind = std::uint16_t(span.kind);
+    object.count = std::uint16_t(span.count);
+    object.raw = span.raw;
+}
+
+bool PlistReader::ReadSimpleObject(std::uint32_t at, PlistObject& object) {
+    Span span;
+    if (!ReadSpan(at, span) || IsCollection(span.kind)) return false;
+    FillObject(object, span);
+    position = span.end;
     return true;
+}
+
+inline std::uint32_t PlistReader::OffsetOf(std::uint32_t ref) {
+    if (offsetIntSize == 1 || offsetIntSize == 2) {
+        const std::uint64_t entry = std::uint64_t(offsetTableOffset) + std::uint64_t(ref) * offsetIntSize;
+        if (entry + offsetIntSize < length) {
+            const std::uint32_t offset = std::uint32_t(BigEndian(blob_ + entry, offsetIntSize));
+            if (offset != 0) return offset;
+        }
+    }
+    return ResolveOffset(ref);   // the checks
 }
 
 bool PlistReader::ReadReferenced(std::uint32_t offset, PlistObject& object, bool payload) {
@@ -353,36 +393,122 @@ bool PlistReader::ReadReferenced(std::uint32_t offset, PlistObject& object, bool
     return true;
 }
 
-void PlistReader::ReportDictionary(const PlistObject& dictionary) {
+namespace {
+
+// The references of a collection as read into its object.
+struct ListedRefs {
+    const std::int32_t* items;
+    std::uint32_t operator[](std::uint32_t i) const { return std::uint32_t(items[i]); }
+};
+
+// The references of a collection where they lie in the blob, as
+// ReadReferences reads them: big-endian, a value above 32 bits held at
+// 2^32 - 1 (which names nothing).
+struct BlobRefs {
+    const unsigned char* bytes;
+    unsigned width;
+    std::uint32_t operator[](std::uint32_t i) const {
+        if (width == 1) return bytes[i];
+        const std::uint64_t ref = BigEndian(bytes + std::size_t(i) * width, width);
+        return ref > UINT32_MAX ? UINT32_MAX : std::uint32_t(ref);
+    }
+};
+
+}  // namespace
+
+// An object read by reference is measured in one step when ReadSpan can
+// (its work is 1 + the bytes it spans, as ReadReferenced counts it); the
+// object is filled only for an event, and a collection that an event hands
+// over is read by ReadReferenced so that it carries its references.
+template <typename Refs>
+bool PlistReader::ReportElements(const Refs& refs, std::uint32_t count, const PlistObject& key, bool wanted) {
+    PlistObject& element = element_;
+    const bool payload = wanted && pairPayloads;
+    for (std::uint32_t e = 0; e < count; ++e) {
+        const std::uint32_t offset = OffsetOf(refs[e]);
+        if (offset == 0) continue;
+        Span span;
+        if (workLeft_ != 0 && ReadSpan(offset, span) && !(wanted && IsCollection(span.kind))) {
+            Charge(span.end - offset);
+            if (!wanted) continue;
+            FillObject(element, span);
+            if (payload) LoadPayload(element);
+        } else if (!ReadReferenced(offset, element, payload)) {
+            return false;
+        }
+        if (wanted) OnKeyValue(key, element);
+    }
+    return true;
+}
+
+template <typename Refs>
+void PlistReader::ReportPairs(const Refs& refs, std::uint32_t pairs) {
     OnDictionaryBegin();
-    std::uint32_t saved = position;
-    std::int32_t n = dictionary.refs.count / 2;
+    const std::uint32_t saved = position;
     PlistObject& key = key_;
     PlistObject& value = value_;
-    PlistObject& element = element_;
-    for (std::int32_t i = 0; i < n; ++i) {
-        std::uint32_t keyOffset = ResolveOffset(std::uint32_t(dictionary.refs.items[i]));
-        std::uint32_t valueOffset = ResolveOffset(std::uint32_t(dictionary.refs.items[n + i]));
+    for (std::uint32_t i = 0; i < pairs; ++i) {
+        const std::uint32_t keyOffset = OffsetOf(refs[i]);
+        const std::uint32_t valueOffset = OffsetOf(refs[pairs + i]);
         if (keyOffset == 0 || valueOffset == 0) continue;
-        if (!ReadReferencedQuickly(keyOffset, key, false)) break;
+        Span span;
+        if (workLeft_ != 0 && ReadSpan(keyOffset, span) && !IsCollection(span.kind)) {
+            Charge(span.end - keyOffset);
+            FillObject(key, span);
+        } else if (!ReadReferenced(keyOffset, key, false)) {
+            break;
+        }
         const bool wanted = WantsPair(key);
-        if (wanted) LoadPayload(key);
-        if (!ReadReferencedQuickly(valueOffset, value, wanted)) break;
+        const bool payload = wanted && pairPayloads;
+        if (payload) LoadPayload(key);
+
+        if (workLeft_ != 0 && ReadSpan(valueOffset, span)) {
+            if (span.kind == kPlistArray) {
+                Charge(span.end - valueOffset);
+                if (!ReportElements(BlobRefs{span.raw, objectRefSize}, span.count, key, wanted)) break;
+                continue;
+            }
+            if (!wanted) {
+                Charge(span.end - valueOffset);
+                continue;
+            }
+            if (!IsCollection(span.kind)) {
+                Charge(span.end - valueOffset);
+                FillObject(value, span);
+                if (payload) LoadPayload(value);
+                OnKeyValue(key, value);
+                continue;
+            }
+        }
+        if (!ReadReferenced(valueOffset, value, payload)) break;
         if (value.kind != kPlistArray) {
             if (wanted) OnKeyValue(key, value);
             continue;
         }
-        bool budgetLeft = true;
-        for (std::int32_t e = 0; e < value.refs.count && budgetLeft; ++e) {
-            std::uint32_t elementOffset = ResolveOffset(std::uint32_t(value.refs.items[e]));
-            if (elementOffset == 0) continue;
-            budgetLeft = ReadReferencedQuickly(elementOffset, element, wanted);
-            if (budgetLeft && wanted) OnKeyValue(key, element);
-        }
-        if (!budgetLeft) break;
+        if (!ReportElements(ListedRefs{value.refs.items}, std::uint32_t(value.refs.count), key, wanted)) break;
     }
     position = saved;
     OnDictionaryEnd();
+}
+
+void PlistReader::ReportDictionary(const PlistObject& dictionary) {
+    ReportPairs(ListedRefs{dictionary.refs.items}, std::uint32_t(dictionary.refs.count / 2));
+}
+
+// The sequential walk without OnObject: objects are measured, not filled,
+// and a dictionary's references are read where they lie.
+void PlistReader::WalkLeanly() {
+    PlistObject& object = walked_;
+    do {
+        Span span;
+        if (ReadSpan(position, span)) {
+            position = span.end;
+            if (span.kind == kPlistDictionary) ReportPairs(BlobRefs{span.raw, objectRefSize}, span.count / 2);
+            continue;
+        }
+        ReadObject(object, 0, false);
+        if (object.kind == kPlistDictionary) ReportDictionary(object);
+    } while (position < objectsEnd);
 }
 
 bool PlistReader::WalkLoadedBlob() {
@@ -397,6 +523,8 @@ bool PlistReader::WalkLoadedBlob() {
 
     if (objectsEnd <= kHeaderBytes) {
         checksFired |= kCheckNoObjects;
+    } else if (!reportObjects) {
+        WalkLeanly();
     } else {
         PlistObject& object = walked_;
         do {

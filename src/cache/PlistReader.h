@@ -115,6 +115,17 @@ protected:
     // check and `position` stays exactly as with payloads. Objects read by
     // reference for the pair events are always complete.
     bool walkPayloads = true;
+    // Whether OnObject is called for the objects of the sequential walk. A
+    // subclass that does not override it clears this; the walk then only
+    // measures the objects it passes (and reads the dictionaries' references
+    // where they lie), while every event, take(), check and `position`
+    // stays as it would be with OnObject.
+    bool reportObjects = true;
+    // Whether the key and value of a wanted pair arrive with their payload.
+    // A subclass that reads `raw` itself (ReadText) clears this; the objects
+    // then carry `kind`, `count`, `raw` and a collection's references, their
+    // text and bytes stay empty.
+    bool pairPayloads = true;
 
     // The `n` bytes at `position`, available only when position + n is
     // strictly less than `length`; `position` advances by `n` either way
@@ -136,12 +147,45 @@ protected:
     // Copies the payload that `raw` points at into the object's text or bytes,
     // as ReadObject does with `payload`. Nothing when `raw` is null.
     void LoadPayload(PlistObject& object);
+    // The text LoadPayload gives a string object, written to `out`: ASCII
+    // widened (through the ANSI code page when a byte is beyond ASCII),
+    // UTF-16 from big-endian. Empty for every other kind and without `raw`.
+    static void ReadText(const PlistObject& object, WideBuffer& out);
 
 private:
+    // Where an object lies, found without filling a PlistObject.
+    struct Span {
+        unsigned kind;
+        std::uint32_t count;        // payload bytes or characters; references (a dictionary's keys and values)
+        const unsigned char* raw;   // the payload, or the references; null for kind 0
+        std::uint32_t end;          // the offset just behind the object
+    };
+    // The span of the object at `at` when it is one ReadSimpleObject reads, or
+    // a collection with a short length whose references the blob holds
+    // (reference width 1 to 8): then `end` is where ReadObject leaves
+    // `position`, and ReadObject would fire no check. False otherwise.
+    bool ReadSpan(std::uint32_t at, Span& span) const;
+    // ResolveOffset, with the usual one- and two-byte table read in line.
+    std::uint32_t OffsetOf(std::uint32_t ref);
+    // Counts the work of reading `bytes` bytes of an object by reference.
+    void Charge(std::uint64_t bytes) {
+        const std::uint64_t cost = 1 + bytes;
+        workLeft_ = cost < workLeft_ ? workLeft_ - cost : 0;
+    }
+    // Fills `object` (reset first) from a span of a non-collection.
+    static void FillObject(PlistObject& object, const Span& span);
     bool WalkLoadedBlob();
+    void WalkLeanly();
     void ReportDictionary(const PlistObject& dictionary);
+    // The pair events of a dictionary of `pairs` pairs whose references
+    // `refs[i]` gives (keys, then values).
+    template <typename Refs>
+    void ReportPairs(const Refs& refs, std::uint32_t pairs);
+    // The events of the elements of an array value; false when the work
+    // budget ran out.
+    template <typename Refs>
+    bool ReportElements(const Refs& refs, std::uint32_t count, const PlistObject& key, bool wanted);
     bool ReadReferenced(std::uint32_t offset, PlistObject& object, bool payload = true);
-    bool ReadReferencedQuickly(std::uint32_t offset, PlistObject& object, bool payload);
     std::uint64_t ReadLength(unsigned info, int nesting);
     std::uint64_t ReadLengthQuickly(int nesting);
     void ReadReferences(PlistObject& object, std::uint64_t refCount);

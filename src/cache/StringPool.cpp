@@ -14,17 +14,32 @@ std::int32_t StringPool::add(const char16_t* text) {
 }
 
 std::int32_t StringPool::add(const char16_t* text, std::int32_t length) {
-    if (!text || length < 0) return -1;
+    if (!text) return -1;
+    char16_t* out = append(length);
+    if (!out) return -1;
+    std::memcpy(out, text, std::size_t(length) * sizeof(char16_t));
+    return count - 1;
+}
+
+std::int32_t StringPool::addAscii(const unsigned char* bytes, std::int32_t length) {
+    if (!bytes) return -1;
+    char16_t* __restrict out = append(length);
+    if (!out) return -1;
+    for (std::int32_t i = 0; i < length; ++i) out[i] = bytes[i];
+    return count - 1;
+}
+
+char16_t* StringPool::append(std::int32_t length) {
+    if (length < 0) return nullptr;
     std::int64_t start = charUsed;
     std::int64_t end = start + length + 1;
-    if (end > INT32_MAX) return -1;
-    if (!GrowStorage(chars, charCapacity, charGrowthStep, end)) return -1;
-    if (!GrowStorage(offsets, offsetCapacity, offsetGrowthStep, count)) return -1;
-    std::memcpy(chars + start, text, std::size_t(length) * sizeof(char16_t));
+    if (end > INT32_MAX) return nullptr;
+    if (!GrowStorage(chars, charCapacity, charGrowthStep, end)) return nullptr;
+    if (!GrowStorage(offsets, offsetCapacity, offsetGrowthStep, count)) return nullptr;
     chars[start + length] = 0;
     charUsed = std::int32_t(end);
-    offsets[count] = std::int32_t(start);
-    return count++;
+    offsets[count++] = std::int32_t(start);
+    return chars + start;
 }
 
 const char16_t* StringPool::get(std::int32_t index) const {

@@ -20,6 +20,8 @@ public:
     std::int32_t add(const char16_t* text);
     // Adds `length` characters of `text`.
     std::int32_t add(const char16_t* text, std::int32_t length);
+    // Adds `length` ASCII bytes, each widened to one character.
+    std::int32_t addAscii(const unsigned char* bytes, std::int32_t length);
     // The text of string `index`, or null when the index is negative or not below count.
     const char16_t* get(std::int32_t index) const;
     // Length in characters of string `index` (0 for an index out of range).
@@ -41,4 +43,9 @@ public:
     std::int32_t charGrowthStep = limits::kPoolCharGrowthStep;
     std::int32_t offsetGrowthStep = limits::kPoolOffsetGrowthStep;
     std::int32_t count = 0;
+
+private:
+    // A new string of `length` characters, terminated, whose characters the
+    // caller writes; null when storage cannot be had.
+    char16_t* append(std::int32_t length);
 };

@@ -401,6 +401,19 @@ TEST(PlistReader, WorkBudgetStopsQuadraticBlobs) {
     std::uint64_t budget = std::uint64_t(blob.size()) * limits::kPlistWorkPerByte + limits::kPlistWorkAllowance;
     EXPECT_GT(r.pairs.size(), n);            // the first pairs arrive
     EXPECT_LT(r.pairs.size(), budget);       // each read costs at least one unit
+    // Exactly as many as the budget pays for: an object read by reference
+    // costs 1 + its bytes ("k" 2, the array 4 + 2n, "element" 8), and a read
+    // is refused only once nothing is left.
+    std::uint64_t left = budget, events = 0;
+    auto read = [&left](std::uint64_t bytes) {
+        if (left == 0) return false;
+        left = left > bytes + 1 ? left - (bytes + 1) : 0;
+        return true;
+    };
+    bool more = true;
+    for (std::uint64_t pair = 0; pair < n && more && read(2) && read(4 + 2 * n); ++pair)
+        for (std::uint64_t e = 0; e < n && (more = read(8)); ++e) ++events;
+    EXPECT_EQ(r.pairs.size(), events);
     EXPECT_EQ(r.pairs.front(), (Pair{u"k", u"element"}));
     EXPECT_EQ(r.Count("E"), 1u);
     EXPECT_EQ(r.Count("D"), 1u);
@@ -428,16 +441,71 @@ public:
     PayloadlessRecorder() { walkPayloads = false; }
 };
 
-// Walks `blob` both ways: skipping payloads may change nothing but the
-// sequential objects' texts, which stay empty.
+// A reader that listens only to pairs and dictionaries, and reads the texts
+// of the pairs itself, as the cache entry decoder does: its walk measures
+// objects instead of reading them.
+class PairsOnlyRecorder : public PlistReader {
+public:
+    PairsOnlyRecorder() {
+        walkPayloads = false;
+        reportObjects = false;
+        pairPayloads = false;
+    }
+    void OnKeyValue(const PlistObject& key, const PlistObject& value) override {
+        events.push_back("K");
+        EXPECT_TRUE(key.text.storedLength == 0 && value.text.storedLength == 0 && !value.bytes.bytes);
+        ReadText(key, text_);
+        std::u16string keyText = text_.c_str();
+        ReadText(value, text_);
+        pairs.emplace_back(keyText, text_.c_str());
+        values.push_back(std::to_string(value.kind) + "/" + std::to_string(value.count) + "/" +
+                         std::to_string(value.refs.count));
+    }
+    void OnDictionaryBegin() override { events.push_back("B"); }
+    void OnDictionaryEnd() override { events.push_back("E"); }
+    void OnDocumentEnd() override { events.push_back("D"); }
+
+    std::vector<std::string> events;
+    std::vector<Pair> pairs;
+    std::vector<std::string> values;   // kind/count/references of each pair's value
+
+private:
+    WideBuffer text_;
+};
+
+// The full recorder with the same value record as PairsOnlyRecorder.
+class ValueRecorder : public Recorder {
+public:
+    void OnKeyValue(const PlistObject& key, const PlistObject& value) override {
+        Recorder::OnKeyValue(key, value);
+        values.push_back(std::to_string(value.kind) + "/" + std::to_string(value.count) + "/" +
+                         std::to_string(value.refs.count));
+    }
+    std::vector<std::string> values;
+};
+
+// Walks `blob` three ways: skipping payloads may change nothing but the
+// sequential objects' texts, which stay empty; a walk without objects gives
+// the same pair and dictionary events, checks and position.
 void ExpectSameWalkWithoutPayloads(const std::string& blob) {
-    Recorder full;
+    ValueRecorder full;
     PayloadlessRecorder lean;
-    ASSERT_EQ(Walk(full, blob), Walk(lean, blob));
+    PairsOnlyRecorder pairsOnly;
+    const bool walked = Walk(full, blob);
+    ASSERT_EQ(Walk(lean, blob), walked);
+    ASSERT_EQ(Walk(pairsOnly, blob), walked);
     EXPECT_EQ(lean.events, full.events);
     EXPECT_EQ(lean.pairs, full.pairs);
     EXPECT_EQ(lean.checksFired, full.checksFired);
     EXPECT_EQ(lean.position, full.position);
+    std::vector<std::string> withoutObjects;
+    for (const std::string& event : full.events)
+        if (event[0] != 'O') withoutObjects.push_back(event);
+    EXPECT_EQ(pairsOnly.events, withoutObjects);
+    EXPECT_EQ(pairsOnly.pairs, full.pairs);
+    EXPECT_EQ(pairsOnly.values, full.values);
+    EXPECT_EQ(pairsOnly.checksFired, full.checksFired);
+    EXPECT_EQ(pairsOnly.position, full.position);
     ASSERT_EQ(lean.objects.size(), full.objects.size());
     for (std::size_t i = 0; i < full.objects.size(); ++i) {
         EXPECT_EQ(lean.objects[i].kind, full.objects[i].kind) << "object " << i;
@@ -464,7 +532,30 @@ TEST(PlistReader, SkippingWalkPayloadsKeepsEveryEventAndCheck) {
         b.Add(Bytes({0x13, 1, 2, 3, 4, 5, 6, 7, 8, 0x33, 1, 2, 3, 4, 5, 6, 7, 8, 0x43}) + "def");
         blobs.push_back(b.Build());
     }
+    {
+        BlobBuilder b;   // values that are collections, and an array of collections
+        b.Add(b.Dict({1, 2, 3}, {4, 5, 6}));
+        b.Add(BlobBuilder::Ascii("dict"));
+        b.Add(BlobBuilder::Ascii("set"));
+        b.Add(BlobBuilder::Ascii("list"));
+        b.Add(b.Dict({1}, {2}));
+        b.Add(Bytes({0xC2, 1, 2}));
+        b.Add(b.Array({4, 5, 1}));
+        blobs.push_back(b.Build());
+    }
     AddDamagedCopies(blobs, 60, 20240611);   // the walks must still agree
+    {
+        BlobBuilder b(2, 2);   // 400 pairs naming one array of 400 elements: the work budget ends it
+        std::vector<std::uint64_t> keys(400, 1), values(400, 2), elements(400, 3);
+        b.Add(b.Dict(keys, values));
+        b.Add(BlobBuilder::Ascii("k"));
+        b.Add(b.Array(elements));
+        b.Add(BlobBuilder::Ascii("element"));
+        blobs.push_back(b.Build());
+        Recorder r;
+        ASSERT_TRUE(Walk(r, blobs.back()));
+        ASSERT_TRUE(r.checksFired & kCheckWorkBudget);
+    }
     for (std::size_t i = 0; i < blobs.size(); ++i) {
         SCOPED_TRACE(i);
         ExpectSameWalkWithoutPayloads(blobs[i]);

@@ -132,7 +132,7 @@ inline void AddDamagedCopies(std::vector<std::string>& blobs, int perBlob, unsig
 }
 
 // Walks `blob` with a fresh recorder.
-inline bool Walk(Recorder& r, const std::string& blob) {
+inline bool Walk(PlistReader& r, const std::string& blob) {
     return r.LoadBytes(blob.data(), std::uint32_t(blob.size()));
 }
 
