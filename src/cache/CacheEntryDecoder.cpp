@@ -238,38 +238,42 @@ void ApplyDateWord(std::u16string_view word, platform::SystemTime& time) {
     }
 }
 
-unsigned TwoDigits(const char16_t* p) { return unsigned(p[0] - u'0') * 10 + unsigned(p[1] - u'0'); }
+template <typename Char>
+unsigned TwoDigits(const Char* p) {
+    return unsigned(p[0] - '0') * 10 + unsigned(p[1] - '0');
+}
 
 // The form nearly every server sends, "Sun, 06 Nov 1994 08:49:37 GMT", read
-// in place. For a text of exactly that shape (letters, digits, separators
-// and "GMT" where the example has them) the fields are those the
-// word-by-word reading gives: the weekday word holds no number, the others
-// are read under the same range checks. False, with `time` untouched, for
-// any other text.
-bool ReadFixedDate(std::u16string_view text, platform::SystemTime& time) {
-    if (text.size() != 29) return false;
-    const char16_t* t = text.data();
+// in place, from its characters or (for an ASCII string object) its bytes.
+// For a text of exactly that shape (letters, digits, separators and "GMT"
+// where the example has them) the fields are those the word-by-word reading
+// gives: the weekday word holds no number, the others are read under the
+// same range checks. False, with `time` untouched, for any other text.
+template <typename Char>
+bool ReadFixedDate(const Char* t, std::size_t size, platform::SystemTime& time) {
+    if (size != 29) return false;
     // Every position is checked, without a branch for each: a date is read
     // three times per row.
-    auto letter = [t](std::size_t i) { return unsigned((t[i] | 0x20) - u'a') < 26u; };
-    auto digit = [t](std::size_t i) { return unsigned(t[i] - u'0') < 10u; };
-    auto is = [t](std::size_t i, char16_t c) { return t[i] == c; };
-    const bool shape = letter(0) & letter(1) & letter(2) & is(3, u',') & is(4, u' ') & digit(5) & digit(6) &
-                       is(7, u' ') & letter(8) & letter(9) & letter(10) & is(11, u' ') & digit(12) & digit(13) &
-                       digit(14) & digit(15) & is(16, u' ') & digit(17) & digit(18) & is(19, u':') & digit(20) &
-                       digit(21) & is(22, u':') & digit(23) & digit(24) & is(25, u' ') & is(26, u'G') &
-                       is(27, u'M') & is(28, u'T');
+    auto letter = [t](std::size_t i) { return unsigned((unsigned(t[i]) | 0x20) - 'a') < 26u; };
+    auto digit = [t](std::size_t i) { return unsigned(unsigned(t[i]) - '0') < 10u; };
+    auto is = [t](std::size_t i, char c) { return unsigned(t[i]) == unsigned(c); };
+    const bool shape = letter(0) & letter(1) & letter(2) & is(3, ',') & is(4, ' ') & digit(5) & digit(6) &
+                       is(7, ' ') & letter(8) & letter(9) & letter(10) & is(11, ' ') & digit(12) & digit(13) &
+                       digit(14) & digit(15) & is(16, ' ') & digit(17) & digit(18) & is(19, ':') & digit(20) &
+                       digit(21) & is(22, ':') & digit(23) & digit(24) & is(25, ' ') & is(26, 'G') & is(27, 'M') &
+                       is(28, 'T');
     if (!shape) return false;
-    const unsigned day = TwoDigits(&text[5]);
+    const unsigned day = TwoDigits(t + 5);
     if (day >= 1 && day <= 31) time.day = std::uint16_t(day);
+    const char16_t month[3] = {Fold(char16_t(t[8])), Fold(char16_t(t[9])), Fold(char16_t(t[10]))};
     for (int m = 0; m < 12; ++m)
-        if (Fold(text[8]) == kMonths[m][0] && Fold(text[9]) == kMonths[m][1] && Fold(text[10]) == kMonths[m][2])
+        if (month[0] == kMonths[m][0] && month[1] == kMonths[m][1] && month[2] == kMonths[m][2])
             time.month = std::uint16_t(m + 1);
-    const unsigned year = TwoDigits(&text[12]) * 100 + TwoDigits(&text[14]);
+    const unsigned year = TwoDigits(t + 12) * 100 + TwoDigits(t + 14);
     if (year >= 1900 && year <= 2200) time.year = std::uint16_t(year);
-    time.hour = std::uint16_t(TwoDigits(&text[17]));
-    time.minute = std::uint16_t(TwoDigits(&text[20]));
-    time.second = std::uint16_t(TwoDigits(&text[23]));
+    time.hour = std::uint16_t(TwoDigits(t + 17));
+    time.minute = std::uint16_t(TwoDigits(t + 20));
+    time.second = std::uint16_t(TwoDigits(t + 23));
     return true;
 }
 
@@ -333,6 +337,14 @@ void CacheEntryDecoder::ApplyRule(int ruleIndex, const PlistObject* object, cons
         entry.*rule.index = AddText(object, text);
         break;
     case Target::Time:
+        if (object && object->kind == kPlistAsciiString && object->raw) {
+            // A date of the usual form is all ASCII: read from its bytes.
+            platform::SystemTime fields;
+            if (ReadFixedDate(object->raw, object->count, fields)) {
+                platform::SystemTimeToStamp(fields, entry.*rule.time);
+                break;
+            }
+        }
         if (object) {
             ReadText(*object, text_);
             text = text_.c_str();
@@ -346,7 +358,7 @@ bool CacheEntryDecoder::ParseHeaderDate(const char16_t* text, std::int64_t& time
     if (!text) return false;
     platform::SystemTime fields;
     std::u16string_view rest(text);
-    if (ReadFixedDate(rest, fields)) return platform::SystemTimeToStamp(fields, time);
+    if (ReadFixedDate(rest.data(), rest.size(), fields)) return platform::SystemTimeToStamp(fields, time);
     while (!rest.empty()) {
         std::size_t end = rest.find(u' ');
         if (end == std::u16string_view::npos) end = rest.size();

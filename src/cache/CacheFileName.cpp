@@ -1,5 +1,7 @@
 #include "cache/CacheFileName.h"
 
+#include <cstdint>
+
 #include "Limits.h"
 #include "platform/MimeTypes.h"
 #include "platform/Text.h"
@@ -18,14 +20,18 @@ bool SameStartIgnoringCase(std::u16string_view a, std::u16string_view b, std::si
     return true;
 }
 
-bool IsForbiddenInFileName(char16_t c) {
-    switch (c) {
-        case u'\\': case u'/': case u':': case u'*': case u'?': case u'"': case u'<': case u'>': case u'|':
-            return true;
-        default:
-            return false;
-    }
+// The characters a file name cannot hold, all below 128, as a bit per character.
+struct ForbiddenSet {
+    std::uint64_t bits[2] = {};
+};
+constexpr ForbiddenSet MakeForbiddenSet() {
+    ForbiddenSet set;
+    for (char c : {'\\', '/', ':', '*', '?', '"', '<', '>', '|'}) set.bits[c >> 6] |= std::uint64_t(1) << (c & 63);
+    return set;
 }
+constexpr ForbiddenSet kForbidden = MakeForbiddenSet();
+
+bool IsForbiddenInFileName(char16_t c) { return c < 128 && (kForbidden.bits[c >> 6] >> (c & 63) & 1); }
 
 }  // namespace
 
