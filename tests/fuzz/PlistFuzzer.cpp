@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes to the property-list reader as one blob, through the
 // decoder that sorts the pairs into a CacheEntry. Besides the sanitizers'
 // checks, the walk's own promises must hold: dictionary begin and end
-// balanced, one document end, every text terminated within its length.
+// balanced, one document end, every text terminated within its length. The
+// same bytes are walked a second time with every object read and every
+// payload copied: both walks must fill the same entry and fire the same
+// checks.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +20,13 @@ void Require(bool condition) {
 
 class CheckingDecoder : public CacheEntryDecoder {
 public:
+    // `lean`: as the scan decodes; otherwise every object and payload is read.
+    explicit CheckingDecoder(bool lean) {
+        if (lean) return;
+        walkPayloads = true;
+        reportObjects = true;
+        pairPayloads = true;
+    }
     void OnDictionaryBegin() override { ++open; }
     void OnDictionaryEnd() override {
         Require(open > 0);
@@ -48,14 +58,16 @@ private:
     }
 };
 
-}  // namespace
+bool SameText(const char16_t* a, const char16_t* b) {
+    if (!a || !b) return a == b;
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > UINT32_MAX) return 0;
-    CheckingDecoder decoder;
-    // Walked where the bytes lie, as the scan walks SQLite's blobs: a read
-    // past the blob is a read past libFuzzer's buffer.
-    bool walked = decoder.WalkInPlace(data, std::uint32_t(size));
+// Walks the bytes where they lie, as the scan walks SQLite's blobs: a read
+// past the blob is a read past libFuzzer's buffer.
+bool Walk(CheckingDecoder& decoder, const std::uint8_t* data, std::size_t size) {
+    const bool walked = decoder.WalkInPlace(data, std::uint32_t(size));
     Require(decoder.open == 0);
     Require(decoder.documentEnds == (walked ? 1 : 0));
     const CacheEntry& e = decoder.entry;
@@ -65,5 +77,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const char16_t* t = e.text(index))
             while (*t) ++t;
     }
+    return walked;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > UINT32_MAX) return 0;
+    CheckingDecoder lean(true);
+    CheckingDecoder full(false);
+    Require(Walk(lean, data, size) == Walk(full, data, size));
+    Require(lean.checksFired == full.checksFired && lean.position == full.position);
+    const CacheEntry& a = lean.entry;
+    const CacheEntry& b = full.entry;
+    Require(SameText(a.text(a.url), b.text(b.url)) && SameText(a.text(a.server), b.text(b.server)) &&
+            SameText(a.text(a.contentType), b.text(b.contentType)) &&
+            SameText(a.text(a.contentLength), b.text(b.contentLength)) &&
+            SameText(a.text(a.contentEncoding), b.text(b.contentEncoding)) &&
+            SameText(a.text(a.referer), b.text(b.referer)) && SameText(a.text(a.etag), b.text(b.etag)) &&
+            SameText(a.text(a.cacheControl), b.text(b.cacheControl)));
+    Require(a.serverTime == b.serverTime && a.expiresTime == b.expiresTime &&
+            a.lastModifiedTime == b.lastModifiedTime);
     return 0;
 }
