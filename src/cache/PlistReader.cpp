@@ -386,10 +386,11 @@ bool PlistReader::ReadReferenced(std::uint32_t offset, PlistObject& object, bool
     }
     position = offset;
     ReadObject(object, 0, payload);
-    std::uint64_t consumed = std::uint64_t(position) - offset;
-    std::uint64_t available = offset < length ? length - offset : 0;
-    std::uint64_t cost = 1 + (consumed < available ? consumed : available);
-    workLeft_ = cost < workLeft_ ? workLeft_ - cost : 0;
+    // A take past the end still advances `position`: only the bytes the
+    // blob holds are counted.
+    const std::uint64_t consumed = std::uint64_t(position) - offset;
+    const std::uint64_t available = offset < length ? length - offset : 0;
+    Charge(consumed < available ? consumed : available);
     return true;
 }
 
