@@ -36,6 +36,24 @@ inline bool WidenBytes(const unsigned char* __restrict in, char16_t* __restrict 
     return (seen & 0x80) != 0;
 }
 
+// The references of a collection as read into its object.
+struct ListedRefs {
+    const std::int32_t* items;
+    std::uint32_t operator[](std::uint32_t i) const { return std::uint32_t(items[i]); }
+};
+
+// The references of a collection where they lie in the blob: big-endian, a
+// value above 32 bits held at 2^32 - 1 (which names nothing).
+struct BlobRefs {
+    const unsigned char* bytes;
+    unsigned width;
+    std::uint32_t operator[](std::uint32_t i) const {
+        if (width == 1) return bytes[i];
+        const std::uint64_t ref = BigEndian(bytes + std::size_t(i) * width, width);
+        return ref > UINT32_MAX ? UINT32_MAX : std::uint32_t(ref);
+    }
+};
+
 }  // namespace
 
 void PlistReader::OnObject(const PlistObject&) {}
@@ -164,31 +182,20 @@ void PlistReader::ReadReferences(PlistObject& object, std::uint64_t refCount) {
     }
     const unsigned char* p = take(byteCount);
     if (!p) return;
+    const BlobRefs read{p, width};
     // The bytes are there, so refCount is bounded by the blob: grow once and
     // fill in place. When that storage cannot be had, append one by one and
     // keep what fits, as before.
     IntList& refs = object.refs;
     const std::int64_t lastIndex = std::int64_t(refs.count) + std::int64_t(refCount) - 1;
     if (refCount > 0 && GrowStorage(refs.items, refs.capacity, refs.growthStep, lastIndex)) {
-        if (width == 1) {   // the usual case: no value can exceed 32 bits
-            std::int32_t* out = refs.items + refs.count;
-            for (std::uint64_t i = 0; i < refCount; ++i) out[i] = p[i];
-            refs.count += std::int32_t(refCount);
-            return;
-        }
-        for (std::uint64_t i = 0; i < refCount; ++i) {
-            std::uint64_t ref = BigEndian(p + i * width, width);
-            if (ref > UINT32_MAX) ref = UINT32_MAX;   // names nothing, as below
-            refs.items[refs.count++] = std::int32_t(std::uint32_t(ref));
-        }
+        std::int32_t* out = refs.items + refs.count;
+        for (std::uint32_t i = 0; i < refCount; ++i) out[i] = std::int32_t(read[i]);
+        refs.count += std::int32_t(refCount);
         return;
     }
-    for (std::uint64_t i = 0; i < refCount; ++i) {
-        std::uint64_t ref = BigEndian(p + i * width, width);
-        // A reference above 32 bits names nothing; UINT32_MAX resolves outside any blob.
-        if (ref > UINT32_MAX) ref = UINT32_MAX;
-        if (!object.refs.append(std::int32_t(std::uint32_t(ref)))) return;
-    }
+    for (std::uint32_t i = 0; i < refCount; ++i)
+        if (!object.refs.append(std::int32_t(read[i]))) return;
 }
 
 void PlistReader::ReadObject(PlistObject& object, int nesting, bool payload) {
@@ -394,29 +401,6 @@ bool PlistReader::ReadReferenced(std::uint32_t offset, PlistObject& object, bool
     return true;
 }
 
-namespace {
-
-// The references of a collection as read into its object.
-struct ListedRefs {
-    const std::int32_t* items;
-    std::uint32_t operator[](std::uint32_t i) const { return std::uint32_t(items[i]); }
-};
-
-// The references of a collection where they lie in the blob, as
-// ReadReferences reads them: big-endian, a value above 32 bits held at
-// 2^32 - 1 (which names nothing).
-struct BlobRefs {
-    const unsigned char* bytes;
-    unsigned width;
-    std::uint32_t operator[](std::uint32_t i) const {
-        if (width == 1) return bytes[i];
-        const std::uint64_t ref = BigEndian(bytes + std::size_t(i) * width, width);
-        return ref > UINT32_MAX ? UINT32_MAX : std::uint32_t(ref);
-    }
-};
-
-}  // namespace
-
 // An object read by reference is measured in one step when ReadSpan can
 // (its work is 1 + the bytes it spans, as ReadReferenced counts it); the
 // object is filled only for an event, and a collection that an event hands
@@ -463,23 +447,19 @@ void PlistReader::ReportPairs(const Refs& refs, std::uint32_t pairs) {
         const bool payload = wanted && pairPayloads;
         if (payload) LoadPayload(key);
 
-        if (workLeft_ != 0 && ReadSpan(valueOffset, span)) {
+        // Measured in one step unless it is a collection other than an
+        // array that an event hands over.
+        if (workLeft_ != 0 && ReadSpan(valueOffset, span) &&
+            (span.kind == kPlistArray || !wanted || !IsCollection(span.kind))) {
+            Charge(span.end - valueOffset);
             if (span.kind == kPlistArray) {
-                Charge(span.end - valueOffset);
                 if (!ReportElements(BlobRefs{span.raw, objectRefSize}, span.count, key, wanted)) break;
-                continue;
-            }
-            if (!wanted) {
-                Charge(span.end - valueOffset);
-                continue;
-            }
-            if (!IsCollection(span.kind)) {
-                Charge(span.end - valueOffset);
+            } else if (wanted) {
                 FillObject(value, span);
                 if (payload) LoadPayload(value);
                 OnKeyValue(key, value);
-                continue;
             }
+            continue;
         }
         if (!ReadReferenced(valueOffset, value, payload)) break;
         if (value.kind != kPlistArray) {
