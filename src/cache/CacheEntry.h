@@ -4,6 +4,7 @@
 // live in the entry's own pool; an index of -1 means the value never arrived.
 
 #include <cstdint>
+#include <string_view>
 
 #include "cache/StringPool.h"
 
@@ -14,6 +15,11 @@ struct CacheEntry {
 
     // The text of a field index: null for -1 (absent).
     const char16_t* text(std::int32_t index) const { return strings.get(index); }
+    // The same text with its length from the pool; empty for -1.
+    std::u16string_view view(std::int32_t index) const {
+        const char16_t* t = strings.get(index);
+        return t ? std::u16string_view(t, std::size_t(strings.lengthOf(index))) : std::u16string_view();
+    }
     // Back to a fresh entry: pool cleared, indexes -1, times 0, entryId -1.
     void Reset();
     // The same, but the pool keeps its storage for the next row.

@@ -108,9 +108,9 @@ std::int32_t CacheItemList::GetItemSize() { return std::int32_t(sizeof(CacheItem
 bool CacheItemList::IsColumnSearchable(std::int32_t) { return true; }
 
 std::int32_t CacheItemList::Share(const CacheEntry& entry, std::int32_t index) {
-    const char16_t* text = entry.text(index);
-    if (!text) return -1;
-    return sharedIndex_.Intern(sharedTexts, text, entry.strings.lengthOf(index));
+    if (!entry.text(index)) return -1;
+    const std::u16string_view text = entry.view(index);
+    return sharedIndex_.Intern(sharedTexts, text.data(), std::int32_t(text.size()));
 }
 
 void CacheItemList::AddEntry(const CacheEntry& entry) {
@@ -121,13 +121,11 @@ void CacheItemList::AddEntry(const CacheEntry& entry) {
     // The entry's pool knows every text's length (its texts hold no zero
     // character), so nothing is measured again.
     // The URL is kept without a final "/": every later use sees it so.
-    std::u16string_view url;
-    if (const char16_t* text = entry.text(entry.url))
-        url = TrimFinalSlash(std::u16string_view(text, std::size_t(entry.strings.lengthOf(entry.url))));
-    record.url = entry.url >= 0 ? uniqueTexts.add(url.data(), std::int32_t(url.size())) : -1;
+    const std::u16string_view url = TrimFinalSlash(entry.view(entry.url));
+    record.url = entry.text(entry.url) ? uniqueTexts.add(url.data(), std::int32_t(url.size())) : -1;
     record.referer = Share(entry, entry.referer);
-    const char16_t* etag = entry.text(entry.etag);
-    record.etag = etag ? uniqueTexts.add(etag, entry.strings.lengthOf(entry.etag)) : -1;
+    const std::u16string_view etag = entry.view(entry.etag);
+    record.etag = entry.text(entry.etag) ? uniqueTexts.add(etag.data(), std::int32_t(etag.size())) : -1;
     record.cacheControl = Share(entry, entry.cacheControl);
     record.server = Share(entry, entry.server);
     record.contentType = Share(entry, entry.contentType);
@@ -138,10 +136,7 @@ void CacheItemList::AddEntry(const CacheEntry& entry) {
     record.lastModifiedTime = entry.lastModifiedTime;
     record.contentLength = ParseContentLength(entry.text(entry.contentLength));
 
-    const char16_t* type = entry.text(entry.contentType);
-    const std::u16string_view typeView =
-        type ? std::u16string_view(type, std::size_t(entry.strings.lengthOf(entry.contentType))) : u"";
-    DeriveCacheFileName(url, typeView, fileName_, extension_);
+    DeriveCacheFileName(url, entry.view(entry.contentType), fileName_, extension_);
     record.fileName = fileName_.empty() ? -1 : uniqueTexts.add(fileName_.data(), std::int32_t(fileName_.size()));
 
     AddItem(&record);
