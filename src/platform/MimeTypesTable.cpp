@@ -15,7 +15,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' ||
 }  // namespace
 
 void MimeTypesTable::Parse(std::string_view text) {
-    for (Remembered& memo : remembered_) memo.valid = false;
+    found_.Forget();
     std::vector<Type> added;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -67,18 +67,9 @@ std::ptrdiff_t MimeTypesTable::Find(std::u16string_view contentType) const {
 bool MimeTypesTable::Lookup(std::u16string_view contentType, std::u16string_view nameSoFar,
                             std::u16string& extension) const {
     extension.clear();
-    // A cache holds few content types, each for many rows: the types last
-    // looked up are remembered as they were written, in a small direct-mapped memo.
-    std::size_t slot = contentType.size();
-    for (char16_t c : contentType) slot = slot * 31 + c;
-    Remembered& memo = remembered_[slot % kRememberedTypes];
-    if (!memo.valid || memo.contentType != contentType) {
-        memo.contentType.assign(contentType);
-        memo.type = Find(contentType);
-        memo.valid = true;
-    }
-    if (memo.type < 0) return false;
-    const Type* found = &types_[std::size_t(memo.type)];
+    const std::ptrdiff_t index = found_.Get(contentType, [this](std::u16string_view type) { return Find(type); });
+    if (index < 0) return false;
+    const Type* found = &types_[std::size_t(index)];
 
     const std::u16string* chosen = &found->extensions.front();
     std::size_t dot = nameSoFar.rfind(u'.');

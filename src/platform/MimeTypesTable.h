@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TextMemo.h"
+
 namespace platform {
 
 class MimeTypesTable {
@@ -36,14 +38,9 @@ private:
 
     std::vector<Type> types_;   // sorted by name
 
-    // Lookups remembered by the content type's text; Parse forgets them.
-    static constexpr std::size_t kRememberedTypes = 64;
-    struct Remembered {
-        bool valid = false;
-        std::u16string contentType;
-        std::ptrdiff_t type = -1;   // index into types_
-    };
-    mutable Remembered remembered_[kRememberedTypes];
+    // Find's answers by the content type's text as written (a cache holds few
+    // types, each for many rows); Parse forgets them.
+    mutable TextMemo<std::ptrdiff_t> found_;
 };
 
 }  // namespace platform

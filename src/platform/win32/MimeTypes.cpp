@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/TextMemo.h"
 #include "platform/win32/WideCast.h"
 
 namespace platform {
@@ -28,31 +29,24 @@ bool ReadRegisteredExtension(std::u16string_view contentType, std::u16string& ex
 }
 
 // A cache holds few content types, each for many rows: the registry is asked
-// once per type, and the answers are remembered by the type's text in a
-// small direct-mapped memo.
-struct Remembered {
-    bool valid = false;
+// once per type.
+struct Registered {
     bool found = false;
-    std::u16string contentType;
     std::u16string extension;
 };
-constexpr std::size_t kRememberedTypes = 64;
-Remembered remembered[kRememberedTypes];
+TextMemo<Registered> registered;
 
 }  // namespace
 
 bool SystemExtensionForContentType(std::u16string_view contentType, std::u16string_view /*nameSoFar*/,
                                    std::u16string& extension) {
-    std::size_t slot = contentType.size();
-    for (char16_t c : contentType) slot = slot * 31 + c;
-    Remembered& memo = remembered[slot % kRememberedTypes];
-    if (!memo.valid || memo.contentType != contentType) {
-        memo.contentType.assign(contentType);
-        memo.found = ReadRegisteredExtension(contentType, memo.extension);
-        memo.valid = true;
-    }
-    extension = memo.found ? memo.extension : std::u16string();
-    return memo.found;
+    const Registered& answer = registered.Get(contentType, [](std::u16string_view type) {
+        Registered r;
+        r.found = ReadRegisteredExtension(type, r.extension);
+        return r;
+    });
+    extension = answer.found ? answer.extension : std::u16string();
+    return answer.found;
 }
 
 }  // namespace platform
