@@ -86,9 +86,12 @@ long MaxRssKb() {
     return usage.ru_maxrss;
 }
 
-// The plain scan: every row's entry number and both blobs, read and touched.
-bool PlainScan(const std::u16string& path, long long& rows, long long& bytes) {
-    sqlite3* db = OpenCacheDatabase(path.c_str());
+// The plain scan: every row's entry number and both blobs, read and touched,
+// through SQLite's default VFS. With `readAhead`, the same through the
+// read-ahead VFS the program's scan uses, to show what is left of the scan
+// itself in a load.
+bool PlainScan(const std::u16string& path, long long& rows, long long& bytes, bool readAhead = false) {
+    sqlite3* db = OpenCacheDatabase(path.c_str(), readAhead);
     if (!db) return false;
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT entry_ID, response_object, request_object FROM cfurl_cache_blob_data", -1,
@@ -153,11 +156,12 @@ int main(int argc, char** argv) {
 
     // Each round times the three back to back; the machine's speed can drift
     // between rounds, so the ratio of each round is kept as well.
-    Timing scan, decode, load = firstLoad;
+    Timing scan, scanAhead, decode, load = firstLoad;
     std::vector<double> ratios;
     for (int r = 0; r < repeats; ++r) {
         Timing roundScan = Time([&] { PlainScan(path, rows, blobBytes); });
         KeepBest(scan, roundScan);
+        KeepBest(scanAhead, Time([&] { PlainScan(path, rows, blobBytes, true); }));
         KeepBest(decode, Time([&] {
             CacheEntrySink discard;   // the scan and decoding alone, no items built
             ScanCacheDatabase(discard, path.c_str());
@@ -176,6 +180,8 @@ int main(int argc, char** argv) {
     std::printf("rows:             %lld (items %d), blob bytes %.1f MB\n", rows, list.itemCount, blobBytes / 1e6);
     std::printf("CPU seconds, best of %d (wall-clock in brackets):\n", repeats);
     std::printf("plain scan:       %.3f s  [%.3f s]  %ld page faults\n", scan.cpu, scan.wall, scan.faults);
+    std::printf("scan, read ahead: %.3f s  [%.3f s]  the same through the program's read-ahead VFS\n", scanAhead.cpu,
+                scanAhead.wall);
     std::printf("scan + decoding:  %.3f s  [%.3f s]  %ld page faults; entries decoded, no items built\n", decode.cpu,
                 decode.wall, decode.faults);
     std::printf("LoadItems:        %.3f s  [%.3f s]  %ld page faults; first load %.3f s, %ld page faults\n", load.cpu,

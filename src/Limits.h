@@ -43,6 +43,11 @@ constexpr unsigned kPlistWorkPerByte = 64;     // pair-resolution work allowed p
 constexpr unsigned kPlistWorkAllowance = 1u << 20;  // plus this much for every blob
 constexpr int kHeaderDateWordChars = 254;      // a date header word is cut to this many characters
 constexpr int kBodyStatementBytes = 256;       // the body SELECT statement, terminator included
+// The scan reads the database file ahead in blocks (cache/ReadAheadFile.h);
+// a block's size adapts between these to how much of the last one was used.
+constexpr int kReadAheadMinBytes = 16 * 1024;
+constexpr int kReadAheadStartBytes = 64 * 1024;
+constexpr int kReadAheadMaxBytes = 256 * 1024;  // larger blocks fall out of the processor's cache
 
 // Settings file.
 constexpr int kHexTextChars = 8192;          // a byte block as hexadecimal text: at most 2731 bytes

@@ -55,8 +55,10 @@ public:
 bool ScanCacheDatabase(CacheEntrySink& sink, const char16_t* path, std::u16string* problem = nullptr);
 
 // Opens the cache database read-only as described above. Null on failure
-// (a missing file, an empty path). Close with sqlite3_close.
-sqlite3* OpenCacheDatabase(const char16_t* path);
+// (a missing file, an empty path). Close with sqlite3_close. `readAhead`
+// reads the file in blocks (cache/ReadAheadFile.h): for whole-table scans;
+// lookups of single rows read only the pages they need.
+sqlite3* OpenCacheDatabase(const char16_t* path, bool readAhead = false);
 // The "file:" URI with which OpenCacheDatabase opens `path`: the path as
 // UTF-8, percent-encoded but for letters, digits, "-._~/:"; on Windows '\\'
 // is written as '/' and a drive path as "file:///C:/...". With `immutable`,
