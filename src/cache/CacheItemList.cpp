@@ -94,8 +94,10 @@ void CacheItemList::WriteHtmlFooter(ReportOutput& output, ReportFormat format) {
 }
 
 void CacheItemList::LoadItems() {
-    uniqueTexts.clear();
-    sharedTexts.clear();
+    // The pools keep their blocks: a reload refills the memory the last load
+    // used instead of having the system hand out (and zero) fresh pages.
+    uniqueTexts.empty();
+    sharedTexts.empty();
     sharedIndex_.Clear();
     uniqueTexts.charGrowthStep = sharedTexts.charGrowthStep = limits::kItemPoolCharGrowthStep;
     uniqueTexts.offsetGrowthStep = sharedTexts.offsetGrowthStep = limits::kItemPoolOffsetGrowthStep;
