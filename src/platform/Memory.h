@@ -11,7 +11,9 @@ namespace platform {
 // pages, a block of a megabyte or more is made of whole large pages and
 // offered them before anything is written to it: a load touches tens of
 // megabytes of fresh memory, and on some machines the fault of every small
-// page costs more than the whole decoding of a row.
+// page costs more than the whole decoding of a row. Such a block is made
+// with room to grow (address space only: pages are given memory when first
+// written), and a growth that fits returns the same block.
 void* GrowBlock(void* block, std::size_t oldBytes, std::size_t newBytes);
 
 }  // namespace platform

@@ -1,6 +1,11 @@
 #include "platform/Memory.h"
 
 #include <sys/mman.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#elif defined(__APPLE__)
+#include <malloc/malloc.h>
+#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,28 +16,61 @@ namespace platform {
 namespace {
 constexpr std::size_t kLargePage = std::size_t(2) << 20;
 constexpr std::size_t kLargeBlock = std::size_t(1) << 20;   // from here on, whole large pages
+
+// The bytes a large block of `bytes` takes: the smallest step of the ladder
+// 2 MiB, 8 MiB, 32 MiB, ... that holds them (0 when none does). Only the
+// pages written to are ever given memory, so the room above costs address
+// space, not memory; a block that grows within its step stays where it is,
+// and most growths of a load neither copy nor have the system zero the
+// pages a copy would fill.
+std::size_t ReservedBytes(std::size_t bytes) {
+    std::size_t reserved = kLargePage;
+    while (reserved < bytes) {
+        if (reserved > SIZE_MAX / 4) return 0;
+        reserved *= 4;
+    }
+    return reserved;
+}
+
+// The bytes `block` really holds, as the allocator knows them; 0 when it
+// cannot tell (the block is then never grown in place).
+std::size_t HeldBytes(void* block) {
+#if defined(__GLIBC__)
+    return malloc_usable_size(block);
+#elif defined(__APPLE__)
+    return malloc_size(block);
+#else
+    (void)block;
+    return 0;
+#endif
+}
+
+// A block of `bytes`, aligned to large pages and offered them before
+// anything is written to it; null when it cannot be had.
+void* NewLargeBlock(std::size_t bytes) {
+    void* block = nullptr;
+    if (posix_memalign(&block, kLargePage, bytes) != 0) return nullptr;
+#ifdef MADV_HUGEPAGE
+    madvise(block, bytes, MADV_HUGEPAGE);   // a hint: a system that declines it changes nothing
+#endif
+    return block;
+}
 }  // namespace
 
 void* GrowBlock(void* block, std::size_t oldBytes, std::size_t newBytes) {
-#ifdef MADV_HUGEPAGE
-    if (newBytes >= kLargeBlock && newBytes <= SIZE_MAX - kLargePage) {
-        // A block aligned to and rounded up to whole large pages, advised
-        // before anything is written to it (realloc would copy into small
-        // pages first), so the block is moved by hand. The advice is a hint:
-        // a system that declines it changes nothing.
-        const std::size_t bytes = (newBytes + kLargePage - 1) & ~(kLargePage - 1);
-        void* grown = nullptr;
-        if (posix_memalign(&grown, kLargePage, bytes) != 0 || !grown) return nullptr;
-        madvise(grown, bytes, MADV_HUGEPAGE);
-        if (block) {
-            std::memcpy(grown, block, oldBytes < newBytes ? oldBytes : newBytes);
-            std::free(block);
-        }
-        return grown;
+    if (newBytes < kLargeBlock) return std::realloc(block, newBytes);
+    // A large block was made with its whole step: it may already hold the new size.
+    if (block && oldBytes >= kLargeBlock && HeldBytes(block) >= newBytes) return block;
+    // The whole step; when that much address space cannot be had, the bytes asked for.
+    const std::size_t reserved = ReservedBytes(newBytes);
+    void* grown = reserved ? NewLargeBlock(reserved) : nullptr;
+    if (!grown) grown = NewLargeBlock((newBytes + kLargePage - 1) & ~(kLargePage - 1));
+    if (!grown) return nullptr;
+    if (block) {
+        std::memcpy(grown, block, oldBytes < newBytes ? oldBytes : newBytes);
+        std::free(block);
     }
-#endif
-    (void)oldBytes;
-    return std::realloc(block, newBytes);
+    return grown;
 }
 
 }  // namespace platform
