@@ -17,14 +17,16 @@ namespace {
 constexpr std::size_t kLargePage = std::size_t(2) << 20;
 constexpr std::size_t kLargeBlock = std::size_t(1) << 20;   // from here on, whole large pages
 
+constexpr std::size_t kFirstStep = std::size_t(32) << 20;
+
 // The bytes a large block of `bytes` takes: the smallest step of the ladder
-// 2 MiB, 8 MiB, 32 MiB, ... that holds them (0 when none does). Only the
+// 32 MiB, 128 MiB, 512 MiB, ... that holds them (0 when none does). Only the
 // pages written to are ever given memory, so the room above costs address
 // space, not memory; a block that grows within its step stays where it is,
-// and most growths of a load neither copy nor have the system zero the
-// pages a copy would fill.
+// so a load of up to a few hundred thousand rows neither copies its blocks
+// nor has the system zero pages that a copy would fill and then release.
 std::size_t ReservedBytes(std::size_t bytes) {
-    std::size_t reserved = kLargePage;
+    std::size_t reserved = kFirstStep;
     while (reserved < bytes) {
         if (reserved > SIZE_MAX / 4) return 0;
         reserved *= 4;
