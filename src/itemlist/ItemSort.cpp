@@ -109,7 +109,36 @@ void ItemList::SortItemsByKeys() {
     const std::size_t limit = std::size_t(GetTextBufferSize() > 0 ? GetTextBufferSize() - 1 : 0);
     const std::size_t keyCount = std::size_t(commandLineSortKeyCount);
     std::vector<std::u16string_view> kept(std::size_t(itemCount) * keyCount);   // null data: not fetched yet
+
+    // When the first key orders by text, each item's first characters,
+    // folded as the comparison folds them, packed into numbers: two items
+    // whose prefixes differ are ordered by them alone, without reaching
+    // their texts (see TextPrefix).
+    const SortKey firstKey = commandLineSortKeys[0];
+    const std::int32_t firstColumn = firstKey & kSortColumnMask;
+    std::vector<TextPrefix> prefixes;
+    if (limit >= kTextPrefixChars) {
+        prefixes.resize(std::size_t(itemCount));
+        for (std::int32_t i = 0; i < itemCount && !prefixes.empty(); ++i) {
+            const ListItem* item = recordAt(i);
+            if (item->Compare(firstColumn, item) != kCompareByText) {
+                prefixes.clear();   // a typed order: compared as the item says
+                break;
+            }
+            const char16_t* text = ItemText(item, firstColumn, 0);
+            const std::u16string_view view(text);
+            if (text != scratchBuffers[0].text) kept[std::size_t(i) * keyCount] = view;
+            prefixes[std::size_t(i)] = TextPrefix(view);
+        }
+    }
+    const bool firstDescending = (firstKey & kSortDescending) != 0;
+
     std::stable_sort(order.begin(), order.end(), [&](std::int32_t x, std::int32_t y) {
+        if (!prefixes.empty()) {
+            const TextPrefix& px = prefixes[std::size_t(x)];
+            const TextPrefix& py = prefixes[std::size_t(y)];
+            if (px != py) return firstDescending ? py < px : px < py;
+        }
         const ListItem* a = recordAt(x);
         const ListItem* b = recordAt(y);
         auto textOf = [&](std::int32_t side, std::int32_t k, std::int32_t column) {

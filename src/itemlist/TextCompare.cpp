@@ -17,6 +17,13 @@ int CompareTextsNoCase(std::u16string_view a, std::u16string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
+TextPrefix::TextPrefix(std::u16string_view text) {
+    for (std::size_t i = 0; i < kTextPrefixChars; ++i) {
+        std::uint64_t& word = i < kTextPrefixChars / 2 ? high : low;
+        word = word << 16 | (i < text.size() ? FoldAscii(text[i]) : 0u);
+    }
+}
+
 bool ContainsNoCase(std::u16string_view text, std::u16string_view part) {
     if (part.size() > text.size()) return false;
     for (std::size_t start = 0; start + part.size() <= text.size(); ++start) {

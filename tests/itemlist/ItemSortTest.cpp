@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "itemlist/TextCompare.h"
+#include "platform/Text.h"
 #include "support/FakeItemList.h"
 
 using namespace testsupport;
@@ -35,6 +36,20 @@ TEST(CompareTextsNoCase, FoldsOnlyAsciiLettersAndOrdersByCode) {
         EXPECT_EQ(Sign(CompareTextsNoCase(c.a, c.b)), c.expected);
         EXPECT_EQ(Sign(CompareTextsNoCase(c.b, c.a)), -c.expected);
     }
+    // A text's folded first characters order texts as the comparison does
+    // whenever they differ, and are the same for texts equal but for case.
+    const std::u16string texts[] = {u"",        u"a",         u"A",         u"ab",       u"aB_",
+                                    u"ab\u00E9", u"abcd",      u"ABCD",      u"abcde",    u"abcD_",
+                                    u"abcdefgh", u"ABCDEFGHi", u"abcdefgH_", u"abcdEfg",  u"abcdefg\u00E9",
+                                    u"Z",        u"_",         u"\u00C9",    u"\uFFFFa", u"abcdefghZZ"};
+    for (const std::u16string& a : texts)
+        for (const std::u16string& b : texts) {
+            const TextPrefix pa(a), pb(b);
+            if (pa != pb)
+                EXPECT_EQ(Sign(CompareTextsNoCase(a, b)), pa < pb ? -1 : 1);
+            else if (a.size() < kTextPrefixChars || b.size() < kTextPrefixChars)
+                EXPECT_EQ(CompareTextsNoCase(a, b), 0);   // nothing follows the characters seen
+        }
     EXPECT_TRUE(ContainsNoCase(u"Last Modified Time", u"time"));
     EXPECT_TRUE(ContainsNoCase(u"URL", u""));
     EXPECT_FALSE(ContainsNoCase(u"Etag", u"tags"));
@@ -98,6 +113,41 @@ protected:
     std::vector<std::u16string> Names() { return list_.Column(0); }
     FakeItemList list_;
 };
+
+// Many texts, short and long, sharing first characters and differing in
+// case: the sorted column is in the comparison's order both ways.
+TEST(SortByKeys, ManyTextsFollowTheComparisonAscendingAndDescending) {
+    const char16_t alphabet[] = u"aAbB_Z\u00E9";   // few letters: many texts share their first ones
+    std::uint32_t state = 7;
+    for (bool descending : {false, true}) {
+        SCOPED_TRACE(descending);
+        FakeItemList list;
+        std::vector<std::u16string> expected;
+        for (int i = 0; i < 300; ++i) {
+            std::u16string text;
+            state = state * 1103515245u + 12345u;
+            for (std::uint32_t n = (state >> 16) % 14; n > 0; --n) {
+                state = state * 1103515245u + 12345u;
+                text += alphabet[(state >> 16) % ((state >> 28) % 2 ? 2 : 7)];
+            }
+            list.Add({{0, text}});
+            expected.push_back(text);
+        }
+        list.AddSortKey(u"Filename", descending);
+        list.SortItemsByKeys();
+        std::stable_sort(expected.begin(), expected.end(), [&](const std::u16string& a, const std::u16string& b) {
+            const int order = CompareTextsNoCase(a, b);
+            return descending ? order > 0 : order < 0;
+        });
+        // Texts equal but for case may stand in either order: compare them folded.
+        auto folded = [](std::vector<std::u16string> column) {
+            for (std::u16string& text : column)
+                for (char16_t& c : text) c = platform::FoldAscii(c);
+            return column;
+        };
+        EXPECT_EQ(folded(list.Column(0)), folded(expected));
+    }
+}
 
 TEST_F(SortByKeysTest, TypedColumnOrdersAsUnsignedNumber) {
     list_.AddSortKey(u"Content Length", false);
