@@ -8,7 +8,7 @@ namespace platform {
 // A malloc'ed block of `newBytes` holding the first `oldBytes` of `block`
 // (null: a new block), which is released; like realloc, null with the block
 // unchanged when the memory cannot be had. Where the system has large
-// pages, a block of a megabyte or more is made of whole large pages and
+// pages, a block of 256 KiB or more is made of whole large pages and
 // offered them before anything is written to it: a load touches tens of
 // megabytes of fresh memory, and on some machines the fault of every small
 // page costs more than the whole decoding of a row. Such a block is made

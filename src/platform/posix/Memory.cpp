@@ -15,7 +15,7 @@ namespace platform {
 
 namespace {
 constexpr std::size_t kLargePage = std::size_t(2) << 20;
-constexpr std::size_t kLargeBlock = std::size_t(1) << 20;   // from here on, whole large pages
+constexpr std::size_t kLargeBlock = std::size_t(256) << 10;   // from here on, whole large pages
 
 constexpr std::size_t kFirstStep = std::size_t(32) << 20;
 
