@@ -12,6 +12,9 @@
 
 #include <sqlite3.h>
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <time.h>
 
 #include <algorithm>
@@ -125,6 +128,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+#if defined(__GLIBC__)
+    // Memory freed by one timed run stays with the process, so that no run
+    // (the plain scan's page cache above all) pays for faulting in again
+    // what the run before it gave back to the system.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
     std::u16string path = platform::Utf8ToWide(argv[1]);
 
     AppOptions options;
