@@ -11,7 +11,7 @@ repeats=${2:-5}
 build=${BENCH_BUILD_DIR:-$root/build/bench}
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target drovemark blob_scan >/dev/null
+cmake --build "$build" -j2 --target drovemark blob_scan write_floor >/dev/null
 db=$build/bench_cache_$rows.db
 [ -f "$db" ] || python3 "$root/tests/fixtures/make_sample_cache.py" "$db" --rows "$rows"
 out=$(mktemp -d)
@@ -46,6 +46,11 @@ tab=$(printf '%s\n' "${tabs[@]}" | median)
 xml=$(printf '%s\n' "${xmls[@]}" | median)
 sorted=$(printf '%s\n' "${sorteds[@]}" | median)
 python=$(for _ in $(seq "$repeats"); do seconds python3 "$root/bench/python_export.py" "$db" "$out/p.txt"; done | median)
+# The writing alone: as many writes as the /stab report has records (the
+# title line and one per row), each of the report's average record size.
+records=$((rows + 1))
+record_bytes=$(( $(stat -c %s "$out/r.txt") / records ))
+floor=$(for _ in $(seq "$repeats"); do "$build/bench/write_floor" "$out/w.txt" "$records" "$record_bytes"; done | median)
 cmp -s "$out/r.txt" "$out/p.txt" && same=identical || same=DIFFERENT
 
 printf 'rows: %s (%s rounds, whole processes, median wall seconds; ratio: median of the rounds)\n' "$rows" "$repeats"
@@ -53,5 +58,7 @@ printf '  plain SQLite scan of the blobs   %8.3f\n' "$scan"
 printf '  export /stab (no sort)           %8.3f   %5.2fx the scan\n' "$tab" "$(printf '%s\n' "${rtab[@]}" | median)"
 printf '  export /sxml (no sort)           %8.3f   %5.2fx the scan\n' "$xml" "$(printf '%s\n' "${rxml[@]}" | median)"
 printf '  export /stab (sorted by name)    %8.3f   %5.2fx the scan\n' "$sorted" "$(printf '%s\n' "${rsorted[@]}" | median)"
+printf '  %s writes of %s bytes alone      %8.3f   %5.2fx the scan (one write per record, nothing else)\n' \
+       "$records" "$record_bytes" "$floor" "$(echo "$floor / $scan" | bc -l)"
 printf '  Python plistlib /stab            %8.3f   %5.1fx slower than the export (reports %s)\n' \
        "$python" "$(echo "$python / $tab" | bc -l)" "$same"
