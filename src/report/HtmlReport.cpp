@@ -56,13 +56,19 @@ void EscapeHtml(std::u16string_view source, std::u16string& destination) {
 }
 
 namespace {
-// The characters markup replaces, all at or below '>'.
-bool NeedsEscape(char16_t c) { return c <= u'>' && (c == u'<' || c == u'>' || c == u'"' || c == u'&' || c == u'\n'); }
+// The characters markup replaces, all below 64: < > " & and line feed.
+constexpr std::uint64_t kEscaped = std::uint64_t(1) << u'<' | std::uint64_t(1) << u'>' | std::uint64_t(1) << u'"' |
+                                   std::uint64_t(1) << u'&' | std::uint64_t(1) << u'\n';
+bool NeedsEscape(char16_t c) { return c < 64 && (kEscaped >> c & 1) != 0; }
 }  // namespace
 
 void EscapeMarkup(std::u16string_view source, std::u16string& destination, std::u16string_view lineFeed) {
-    const std::size_t limit = std::size_t(limits::kReportLineChars) - 1;
     destination.clear();
+    AppendEscapedMarkup(source, destination, lineFeed);
+}
+
+void AppendEscapedMarkup(std::u16string_view source, std::u16string& destination, std::u16string_view lineFeed) {
+    const std::size_t limit = destination.size() + std::size_t(limits::kReportLineChars) - 1;
     // Runs of ordinary characters go over whole; the text is cut at the
     // limit, but never in the middle of an entity.
     std::size_t i = 0;

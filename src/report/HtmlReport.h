@@ -46,5 +46,8 @@ void EscapeHtml(std::u16string_view source, std::u16string& destination);
 // value's line feeds as character references, where <br> would leave an
 // unclosed element).
 void EscapeMarkup(std::u16string_view source, std::u16string& destination, std::u16string_view lineFeed);
+// EscapeMarkup's text appended to `destination`; the 8191 characters count
+// from where it starts.
+void AppendEscapedMarkup(std::u16string_view source, std::u16string& destination, std::u16string_view lineFeed);
 // A COLORREF (0x00BBGGRR) as six upper-case hex digits, red first: FFFFFF, E0E0E0.
 std::u16string FormatColorHex(std::int32_t color);

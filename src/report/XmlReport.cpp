@@ -1,5 +1,7 @@
 #include "report/XmlReport.h"
 
+#include <vector>
+
 #include "report/HtmlReport.h"
 #include "report/ReportWriter.h"
 
@@ -37,24 +39,42 @@ std::u16string MakeXmlName(std::u16string_view title) {
     return name;
 }
 
+namespace {
+// The element name of a column title, made once and kept while the title
+// stays the same text (a language change gives the columns new titles).
+struct KeptName {
+    std::u16string title;
+    std::u16string name;
+};
+const std::u16string& ElementName(std::vector<KeptName>& kept, std::size_t slot, std::u16string_view title) {
+    if (kept.size() <= slot) kept.resize(slot + 1);
+    KeptName& entry = kept[slot];
+    if (entry.name.empty() || entry.title != title) {
+        entry.title.assign(title);
+        entry.name.clear();
+        AppendXmlName(entry.name, title);
+    }
+    return entry.name;
+}
+}  // namespace
+
 bool WriteXmlItem(ItemList& list, ReportOutput& output, const ListItem* item) {
     WriteText(list, output, u"<item>\r\n");
-    // One value and one line buffer for every cell of every item (one thread
-    // writes reports): the line is rebuilt in place, nothing is allocated
-    // per cell.
-    static std::u16string value;
+    // One line buffer and one set of element names for every cell of every
+    // item (one thread writes reports): the line is rebuilt in place,
+    // nothing is allocated per cell.
     static std::u16string line;
+    static std::vector<KeptName> names;
     for (std::int32_t i = 0; i < list.visibleColumnCount; ++i) {
-        EscapeMarkup(ReportValue(list, item, i, 2), value, u"&#10;");
         const char16_t* titleText = list.reportColumns[list.displayOrder[i]].title;
-        const std::u16string_view title = titleText ? titleText : u"";
+        const std::u16string& name = ElementName(names, std::size_t(i), titleText ? titleText : u"");
         line.clear();
         line += u'<';
-        AppendXmlName(line, title);
+        line += name;
         line += u'>';
-        line += value;
+        AppendEscapedMarkup(ReportValue(list, item, i, 2), line, u"&#10;");
         line += u"</";
-        AppendXmlName(line, title);
+        line += name;
         line += u">\r\n";
         CutToReportLine(line);
         WriteText(list, output, line);
