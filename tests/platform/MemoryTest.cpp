@@ -29,6 +29,9 @@ TEST(GrowBlock, KeepsEveryByteThroughSmallAndLargeGrowths) {
         block = grown;
         held = size;
     }
+    // A size no block can have is refused, and the block stays as it was.
+    EXPECT_EQ(platform::GrowBlock(block, held, SIZE_MAX - 100), nullptr);
+    EXPECT_EQ(block[held - 1], Pattern(held - 1));
     std::free(block);
 }
 

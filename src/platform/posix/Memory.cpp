@@ -61,6 +61,7 @@ void* NewLargeBlock(std::size_t bytes) {
 
 void* GrowBlock(void* block, std::size_t oldBytes, std::size_t newBytes) {
     if (newBytes < kLargeBlock) return std::realloc(block, newBytes);
+    if (newBytes > SIZE_MAX - kLargePage) return nullptr;   // no whole number of large pages holds it
     // A large block was made with its whole step: it may already hold the new size.
     if (block && oldBytes >= kLargeBlock && HeldBytes(block) >= newBytes) return block;
     // The whole step; when that much address space cannot be had, the bytes asked for.
