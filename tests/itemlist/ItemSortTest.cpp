@@ -41,7 +41,9 @@ TEST(CompareTextsNoCase, FoldsOnlyAsciiLettersAndOrdersByCode) {
     const std::u16string texts[] = {u"",        u"a",         u"A",         u"ab",       u"aB_",
                                     u"ab\u00E9", u"abcd",      u"ABCD",      u"abcde",    u"abcD_",
                                     u"abcdefgh", u"ABCDEFGHi", u"abcdefgH_", u"abcdEfg",  u"abcdefg\u00E9",
-                                    u"Z",        u"_",         u"\u00C9",    u"\uFFFFa", u"abcdefghZZ"};
+                                    u"Z",        u"_",         u"\u00C9",    u"\uFFFFa", u"abcdefghZZ",
+                                    u"abcdefghijklmnop", u"ABCDEFGHIJKLMNOPq", u"abcdefghijklMnop_",
+                                    u"abcdefghijklmno",  u"abcdefghijkl\u00E9",   u"abcdefghijklmnopqrst"};
     for (const std::u16string& a : texts)
         for (const std::u16string& b : texts) {
             const TextPrefix pa(a), pb(b);
@@ -117,19 +119,24 @@ protected:
 // Many texts, short and long, sharing first characters and differing in
 // case: the sorted column is in the comparison's order both ways.
 TEST(SortByKeys, ManyTextsFollowTheComparisonAscendingAndDescending) {
-    const char16_t alphabet[] = u"aAbB_Z\u00E9";   // few letters: many texts share their first ones
+    const char16_t alphabet[] = u"aAbB_Z\u00E9";
     std::uint32_t state = 7;
     for (bool descending : {false, true}) {
         SCOPED_TRACE(descending);
         FakeItemList list;
         std::vector<std::u16string> expected;
         for (int i = 0; i < 300; ++i) {
+            // Half the texts are "a" and "A" only, then one letter of any
+            // kind: long runs that agree when folded, apart by length or
+            // by their last letter.
             std::u16string text;
             state = state * 1103515245u + 12345u;
-            for (std::uint32_t n = (state >> 16) % 14; n > 0; --n) {
+            const bool narrow = (state >> 28) % 2 != 0;
+            for (std::uint32_t n = (state >> 16) % 24; n > 0; --n) {
                 state = state * 1103515245u + 12345u;
-                text += alphabet[(state >> 16) % ((state >> 28) % 2 ? 2 : 7)];
+                text += alphabet[(state >> 16) % (narrow ? 2 : 7)];
             }
+            if (narrow) text += alphabet[(state >> 20) % 7];
             list.Add({{0, text}});
             expected.push_back(text);
         }
