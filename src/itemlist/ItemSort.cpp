@@ -59,11 +59,12 @@ namespace {
 // that tells them apart decides. `textOf(side, key, column)` gives the text
 // of item a (side 0) or b (side 1) in a column compared by text; texts are
 // compared cut to `limit` characters, as the text buffers hold them.
+// Keys before `firstKey` are not looked at (they are known to tie).
 template <typename TextOf>
 std::int32_t CompareByKeys(const ItemList& list, const ListItem* a, const ListItem* b, std::size_t limit,
-                           TextOf textOf) {
+                           TextOf textOf, std::int32_t firstKey = 0) {
     std::int32_t result = 0;
-    for (std::int32_t k = 0; k < list.commandLineSortKeyCount && result == 0; ++k) {
+    for (std::int32_t k = firstKey; k < list.commandLineSortKeyCount && result == 0; ++k) {
         SortKey key = list.commandLineSortKeys[k];
         std::int32_t column = key & kSortColumnMask;
         result = a->Compare(column, b);
@@ -109,36 +110,7 @@ void ItemList::SortItemsByKeys() {
     const std::size_t limit = std::size_t(GetTextBufferSize() > 0 ? GetTextBufferSize() - 1 : 0);
     const std::size_t keyCount = std::size_t(commandLineSortKeyCount);
     std::vector<std::u16string_view> kept(std::size_t(itemCount) * keyCount);   // null data: not fetched yet
-
-    // When the first key orders by text, each item's first characters,
-    // folded as the comparison folds them, packed into numbers: two items
-    // whose prefixes differ are ordered by them alone, without reaching
-    // their texts (see TextPrefix).
-    const SortKey firstKey = commandLineSortKeys[0];
-    const std::int32_t firstColumn = firstKey & kSortColumnMask;
-    std::vector<TextPrefix> prefixes;
-    if (limit >= kTextPrefixChars) {
-        prefixes.resize(std::size_t(itemCount));
-        for (std::int32_t i = 0; i < itemCount && !prefixes.empty(); ++i) {
-            const ListItem* item = recordAt(i);
-            if (item->Compare(firstColumn, item) != kCompareByText) {
-                prefixes.clear();   // a typed order: compared as the item says
-                break;
-            }
-            const char16_t* text = ItemText(item, firstColumn, 0);
-            const std::u16string_view view(text);
-            if (text != scratchBuffers[0].text) kept[std::size_t(i) * keyCount] = view;
-            prefixes[std::size_t(i)] = TextPrefix(view);
-        }
-    }
-    const bool firstDescending = (firstKey & kSortDescending) != 0;
-
-    std::stable_sort(order.begin(), order.end(), [&](std::int32_t x, std::int32_t y) {
-        if (!prefixes.empty()) {
-            const TextPrefix& px = prefixes[std::size_t(x)];
-            const TextPrefix& py = prefixes[std::size_t(y)];
-            if (px != py) return firstDescending ? py < px : px < py;
-        }
+    auto compareFrom = [&](std::int32_t x, std::int32_t y, std::int32_t firstKey) {
         const ListItem* a = recordAt(x);
         const ListItem* b = recordAt(y);
         auto textOf = [&](std::int32_t side, std::int32_t k, std::int32_t column) {
@@ -149,8 +121,69 @@ void ItemList::SortItemsByKeys() {
             if (text != scratchBuffers[side].text) slot = view;
             return view;
         };
-        return CompareByKeys(*this, a, b, limit, textOf) < 0;
-    });
+        return CompareByKeys(*this, a, b, limit, textOf, firstKey);
+    };
+
+    const SortKey firstKey = commandLineSortKeys[0];
+    const std::int32_t firstColumn = firstKey & kSortColumnMask;
+    bool byText = true;   // the first key orders every item by its text
+    for (std::int32_t i = 0; i < itemCount && byText; ++i)
+        byText = recordAt(i)->Compare(firstColumn, recordAt(i)) == kCompareByText;
+    if (!byText) {
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::int32_t x, std::int32_t y) { return compareFrom(x, y, 0) < 0; });
+    } else {
+        // The first key's texts are ordered a few characters at a time:
+        // the items are sorted by their first characters (folded and packed,
+        // see TextPrefix), then each run of items that agree on them by the
+        // next ones, and so on; a run whose texts have all ended agrees on
+        // the first key and is ordered by the other keys. Each text is read
+        // front to back once, and stable sorts keep items that tie on every
+        // key in their order, as a stable sort by all keys would.
+        const bool descending = (firstKey & kSortDescending) != 0;
+        struct Run {
+            std::size_t begin, end;   // a stretch of `order`
+            std::size_t skip;         // characters all its texts agree on
+        };
+        std::vector<Run> runs{{0, order.size(), 0}};
+        std::vector<std::pair<TextPrefix, std::int32_t>> keyed;
+        while (!runs.empty()) {
+            const Run run = runs.back();
+            runs.pop_back();
+            keyed.clear();
+            for (std::size_t i = run.begin; i < run.end; ++i) {
+                const std::int32_t item = order[i];
+                std::u16string_view& slot = kept[std::size_t(item) * keyCount];
+                std::u16string_view view = slot;
+                if (!view.data()) {
+                    const char16_t* text = ItemText(recordAt(item), firstColumn, 0);
+                    view = text;
+                    if (text != scratchBuffers[0].text) slot = view;
+                }
+                view = view.substr(0, limit);
+                keyed.emplace_back(TextPrefix(view.substr(run.skip < view.size() ? run.skip : view.size())), item);
+            }
+            std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
+                return descending ? b.first < a.first : a.first < b.first;
+            });
+            for (std::size_t i = run.begin; i < run.end; ++i) order[i] = keyed[i - run.begin].second;
+            for (std::size_t from = 0; from < keyed.size();) {
+                std::size_t to = from + 1;
+                while (to < keyed.size() && keyed[to].first == keyed[from].first) ++to;
+                if (to - from > 1) {
+                    const Run agreeing{run.begin + from, run.begin + to, run.skip + kTextPrefixChars};
+                    if (keyed[from].first.Continues()) {
+                        runs.push_back(agreeing);
+                    } else if (keyCount > 1) {
+                        std::stable_sort(order.begin() + std::ptrdiff_t(agreeing.begin),
+                                         order.begin() + std::ptrdiff_t(agreeing.end),
+                                         [&](std::int32_t x, std::int32_t y) { return compareFrom(x, y, 1) < 0; });
+                    }
+                }
+                from = to;
+            }
+        }
+    }
 
     std::vector<unsigned char> held(static_cast<std::size_t>(size));
     std::vector<bool> placed(static_cast<std::size_t>(itemCount), false);

@@ -29,4 +29,6 @@ struct TextPrefix {
     bool operator<(const TextPrefix& other) const {
         return high != other.high ? high < other.high : low < other.low;
     }
+    // Whether the text goes on past these characters (its last one is there).
+    bool Continues() const { return (low & 0xFFFF) != 0; }
 };
