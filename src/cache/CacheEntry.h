@@ -15,7 +15,8 @@ struct CacheEntry {
 
     // The text of a field index: null for -1 (absent).
     const char16_t* text(std::int32_t index) const { return strings.get(index); }
-    // The same text with its length from the pool; empty for -1.
+    // The same text with its length from the pool; for -1 an empty view
+    // whose data() is null, so an absent text stays apart from an empty one.
     std::u16string_view view(std::int32_t index) const {
         const char16_t* t = strings.get(index);
         return t ? std::u16string_view(t, std::size_t(strings.lengthOf(index))) : std::u16string_view();

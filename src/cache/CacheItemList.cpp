@@ -110,8 +110,8 @@ std::int32_t CacheItemList::GetItemSize() { return std::int32_t(sizeof(CacheItem
 bool CacheItemList::IsColumnSearchable(std::int32_t) { return true; }
 
 std::int32_t CacheItemList::Share(const CacheEntry& entry, std::int32_t index) {
-    if (!entry.text(index)) return -1;
     const std::u16string_view text = entry.view(index);
+    if (!text.data()) return -1;
     return sharedIndex_.Intern(sharedTexts, text.data(), std::int32_t(text.size()));
 }
 
@@ -124,10 +124,10 @@ void CacheItemList::AddEntry(const CacheEntry& entry) {
     // character), so nothing is measured again.
     // The URL is kept without a final "/": every later use sees it so.
     const std::u16string_view url = TrimFinalSlash(entry.view(entry.url));
-    record.url = entry.text(entry.url) ? uniqueTexts.add(url.data(), std::int32_t(url.size())) : -1;
+    record.url = url.data() ? uniqueTexts.add(url.data(), std::int32_t(url.size())) : -1;
     record.referer = Share(entry, entry.referer);
     const std::u16string_view etag = entry.view(entry.etag);
-    record.etag = entry.text(entry.etag) ? uniqueTexts.add(etag.data(), std::int32_t(etag.size())) : -1;
+    record.etag = etag.data() ? uniqueTexts.add(etag.data(), std::int32_t(etag.size())) : -1;
     record.cacheControl = Share(entry, entry.cacheControl);
     record.server = Share(entry, entry.server);
     record.contentType = Share(entry, entry.contentType);

@@ -110,18 +110,20 @@ void ItemList::SortItemsByKeys() {
     const std::size_t limit = std::size_t(GetTextBufferSize() > 0 ? GetTextBufferSize() - 1 : 0);
     const std::size_t keyCount = std::size_t(commandLineSortKeyCount);
     std::vector<std::u16string_view> kept(std::size_t(itemCount) * keyCount);   // null data: not fetched yet
+    // Item `item`'s text for key `k` (in `column`), read through scratch buffer `side`.
+    auto keptText = [&](std::int32_t item, std::int32_t k, std::int32_t column, std::int32_t side) {
+        std::u16string_view& slot = kept[std::size_t(item) * keyCount + std::size_t(k)];
+        if (slot.data()) return slot;
+        const char16_t* text = ItemText(recordAt(item), column, side);
+        const std::u16string_view view(text);
+        if (text != scratchBuffers[side].text) slot = view;
+        return view;
+    };
     auto compareFrom = [&](std::int32_t x, std::int32_t y, std::int32_t firstKey) {
-        const ListItem* a = recordAt(x);
-        const ListItem* b = recordAt(y);
         auto textOf = [&](std::int32_t side, std::int32_t k, std::int32_t column) {
-            std::u16string_view& slot = kept[std::size_t(side ? y : x) * keyCount + std::size_t(k)];
-            if (slot.data()) return slot;
-            const char16_t* text = ItemText(side ? b : a, column, side);
-            const std::u16string_view view(text);
-            if (text != scratchBuffers[side].text) slot = view;
-            return view;
+            return keptText(side ? y : x, k, column, side);
         };
-        return CompareByKeys(*this, a, b, limit, textOf, firstKey);
+        return CompareByKeys(*this, recordAt(x), recordAt(y), limit, textOf, firstKey);
     };
 
     const SortKey firstKey = commandLineSortKeys[0];
@@ -153,14 +155,7 @@ void ItemList::SortItemsByKeys() {
             keyed.clear();
             for (std::size_t i = run.begin; i < run.end; ++i) {
                 const std::int32_t item = order[i];
-                std::u16string_view& slot = kept[std::size_t(item) * keyCount];
-                std::u16string_view view = slot;
-                if (!view.data()) {
-                    const char16_t* text = ItemText(recordAt(item), firstColumn, 0);
-                    view = text;
-                    if (text != scratchBuffers[0].text) slot = view;
-                }
-                view = view.substr(0, limit);
+                const std::u16string_view view = keptText(item, 0, firstColumn, 0).substr(0, limit);
                 keyed.emplace_back(TextPrefix(view.substr(run.skip < view.size() ? run.skip : view.size())), item);
             }
             std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
