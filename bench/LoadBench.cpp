@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "cache/CacheDatabase.h"
-#include "cache/CacheItem.h"
-#include "cache/CacheItemList.h"
+#include "cachelist/CacheItem.h"
+#include "cachelist/CacheItemList.h"
 #include "platform/Text.h"
 #include "settings/AppOptions.h"
 

@@ -10,7 +10,7 @@ constexpr int kErrorMessageChars = 1024;  // error message texts
 constexpr int kReportLineChars = 8192;    // report lines and cells; also the item text buffer size
 
 // Growth steps (elements added per growth; capacity grows by these fixed steps
-// in the base rule, see GrowCapacity in cache/Containers.h).
+// in the base rule, see GrowCapacity in base/Containers.h).
 constexpr int kWideBufferGrowthStep = 256;
 constexpr int kPlistRefGrowthStep = 32;       // references of one property-list object
 constexpr int kPoolCharGrowthStep = 1024;     // StringPool characters, default

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cache/StringPool.h"
+#include "base/StringPool.h"
 
 struct CacheEntry {
     CacheEntry() = default;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Limits.h"
-#include "cache/Containers.h"
+#include "base/Containers.h"
 
 enum PlistKind : std::uint16_t {
     kPlistSimple = 0x0,      // null, false, true, fill

@@ -30,7 +30,7 @@
 
 #include <cstdint>
 
-#include "cache/Containers.h"
+#include "base/Containers.h"
 #include "cache/PlistObject.h"
 
 // Bits of PlistReader::checksFired: the checks that gave up on something.

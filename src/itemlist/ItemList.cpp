@@ -6,7 +6,7 @@
 #include <string>
 
 #include "i18n/GetString.h"
-#include "itemlist/TextCompare.h"
+#include "base/TextCompare.h"
 #include "platform/Memory.h"
 #include "settings/ConfigStore.h"
 

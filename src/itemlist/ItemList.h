@@ -16,12 +16,12 @@
 #include <cstdint>
 #include <string>
 
-#include "cache/Containers.h"
+#include "base/Containers.h"
 #include "itemlist/CellStyle.h"
 #include "itemlist/ColumnDef.h"
 #include "itemlist/ListItem.h"
 #include "platform/WindowHandles.h"
-#include "report/ReportFormat.h"
+#include "itemlist/ReportFormat.h"
 
 class ConfigStore;
 class ReportOutput;
@@ -68,9 +68,6 @@ public:
     virtual const char16_t* GetReportTitle();
     // The built-in (untranslated) text of reportTitleId, or GetReportTitle() when it is 0.
     virtual const char16_t* GetXmlRootName();
-    // The XML declaration and the root start tag; the root end tag.
-    virtual void WriteXmlHeader(ReportOutput& output);
-    virtual void WriteXmlFooter(ReportOutput& output);
     // Whether the batch export writes the item: true.
     virtual bool IncludeInExport(const ListItem* item);
     // The style of one HTML value cell: the first entry of GetColorTable as the
@@ -87,8 +84,8 @@ public:
     virtual std::int32_t GetItemOverlay(const ListItem* item);
     // May change an escaped HTML cell text: leaves it unchanged.
     virtual void AdjustCellHtml(std::u16string& text, const ListItem* item, std::int32_t column);
-    // The HTML page frame around the records: nothing. The program's list writes
-    // it with WriteHtmlPageHeader / WriteHtmlPageFooter (report/HtmlReport.h).
+    // The HTML page frame around the records: nothing. A derived list that
+    // wants a page frame writes it here.
     virtual void WriteHtmlFooter(ReportOutput& output, ReportFormat format);
     virtual void WriteHtmlHeader(ReportOutput& output, ReportFormat format);
     // The cell colour table of a format and its size: one entry, white.
@@ -109,9 +106,6 @@ public:
     // Brings the list control's rows in line with the records. The base list
     // has no rows to sync without a control; the list-view binding does it.
     virtual void SyncListView(bool applySortAndSelection);
-    // Writes one record in `format` through the format's record writer;
-    // false when the write failed or the format is unknown.
-    virtual bool WriteItem(ReportOutput& output, const ListItem* item, ReportFormat format);
 
     // ------------------------------------------------------------ model
 

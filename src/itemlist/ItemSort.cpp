@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "itemlist/ItemList.h"
-#include "itemlist/TextCompare.h"
+#include "base/TextCompare.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/WindowHandles.h"
-#include "settings/WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 #include "i18n/LanguageFile.h"
 #include "i18n/StringIds.h"
 #include "report/ReportWriter.h"
-#include "shell/Descramble.h"
-#include "shell/StoredTexts.h"
+#include "base/Descramble.h"
+#include "base/StoredTexts.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "itemlist/ItemList.h"
-#include "report/ReportOutput.h"
+#include "itemlist/ReportOutput.h"
 
 // What the language file says about the page: its "charset" text (empty for
 // none) and whether it is written right to left.

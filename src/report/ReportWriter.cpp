@@ -132,16 +132,16 @@ bool WriteCsvLine(ItemList& list, ReportOutput& output, const ListItem* item) {
     return output.EndRecord();
 }
 
-bool ItemList::WriteItem(ReportOutput& output, const ListItem* item, ReportFormat format) {
+bool WriteItem(ItemList& list, ReportOutput& output, const ListItem* item, ReportFormat format) {
     if (!item) return false;
     switch (format) {
-        case ReportFormat::TextFile: return WriteTextBlock(*this, output, item);
-        case ReportFormat::TabDelimited: return WriteTabLine(*this, output, item);
-        case ReportFormat::Tabular: return WriteTabularLine(*this, output, item);
-        case ReportFormat::CommaDelimited: return WriteCsvLine(*this, output, item);
-        case ReportFormat::HtmlHorizontal: return WriteHtmlRow(*this, output, item);
-        case ReportFormat::HtmlVertical: return WriteHtmlItemTable(*this, output, item);
-        case ReportFormat::Xml: return WriteXmlItem(*this, output, item);
+        case ReportFormat::TextFile: return WriteTextBlock(list, output, item);
+        case ReportFormat::TabDelimited: return WriteTabLine(list, output, item);
+        case ReportFormat::Tabular: return WriteTabularLine(list, output, item);
+        case ReportFormat::CommaDelimited: return WriteCsvLine(list, output, item);
+        case ReportFormat::HtmlHorizontal: return WriteHtmlRow(list, output, item);
+        case ReportFormat::HtmlVertical: return WriteHtmlItemTable(list, output, item);
+        case ReportFormat::Xml: return WriteXmlItem(list, output, item);
     }
     return false;
 }
@@ -157,7 +157,7 @@ void WriteReportStart(ItemList& list, ReportOutput& output, ReportFormat format)
     switch (format) {
         case ReportFormat::HtmlHorizontal:
         case ReportFormat::HtmlVertical: list.WriteHtmlHeader(output, format); break;
-        case ReportFormat::Xml: list.WriteXmlHeader(output); break;
+        case ReportFormat::Xml: WriteXmlHeader(list, output); break;
         case ReportFormat::TabDelimited: WriteTabLine(list, output, nullptr); break;
         case ReportFormat::CommaDelimited: WriteCsvLine(list, output, nullptr); break;
         default: break;
@@ -169,7 +169,7 @@ void WriteReportEnd(ItemList& list, ReportOutput& output, ReportFormat format) {
     switch (format) {
         case ReportFormat::HtmlHorizontal:
         case ReportFormat::HtmlVertical: list.WriteHtmlFooter(output, format); break;
-        case ReportFormat::Xml: list.WriteXmlFooter(output); break;
+        case ReportFormat::Xml: WriteXmlFooter(list, output); break;
         default: break;
     }
     output.EndRecord();
@@ -188,7 +188,7 @@ bool WriteBatchReportTo(ItemList& list, ReportOutput& output, ReportFormat forma
     for (std::int32_t i = 0; i < list.itemCount; ++i) {
         const ListItem* item = list.ItemAt(i);
         if (!list.IncludeInExport(item)) continue;
-        if (!list.WriteItem(output, item, format)) {
+        if (!WriteItem(list, output, item, format)) {
             ShowErrorBox(output.errorCode(), nullptr);
             allWritten = false;
             break;

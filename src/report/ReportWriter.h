@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "itemlist/ItemList.h"
-#include "report/ReportFormat.h"
-#include "report/ReportOutput.h"
+#include "itemlist/ReportFormat.h"
+#include "itemlist/ReportOutput.h"
 
 // Writes one text fragment in the list's encoding: UTF-16LE code units when
 // writeUnicode is set, else the ANSI code page (at most 8191 bytes). True
@@ -39,6 +39,10 @@ bool WriteBatchReportTo(ItemList& list, ReportOutput& output, ReportFormat forma
 void BeginReport(ItemList& list, ReportFormat format);
 void WriteReportStart(ItemList& list, ReportOutput& output, ReportFormat format);
 void WriteReportEnd(ItemList& list, ReportOutput& output, ReportFormat format);
+
+// Writes one record in `format` through the format's record writer; false
+// when the item is null, the write failed or the format is unknown.
+bool WriteItem(ItemList& list, ReportOutput& output, const ListItem* item, ReportFormat format);
 
 // The record writers; each ends the record and returns whether it was written.
 // WriteTabLine and WriteCsvLine with a null item write the title line.

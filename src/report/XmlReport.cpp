@@ -83,13 +83,13 @@ bool WriteXmlItem(ItemList& list, ReportOutput& output, const ListItem* item) {
     return output.EndRecord();
 }
 
-void ItemList::WriteXmlHeader(ReportOutput& output) {
-    WriteText(*this, output, u"<?xml version=\"1.0\" ?>\r\n");
-    WriteRootLine(*this, output, u"<" + RootName(*this) + u">\r\n");
+void WriteXmlHeader(ItemList& list, ReportOutput& output) {
+    WriteText(list, output, u"<?xml version=\"1.0\" ?>\r\n");
+    WriteRootLine(list, output, u"<" + RootName(list) + u">\r\n");
     output.EndRecord();
 }
 
-void ItemList::WriteXmlFooter(ReportOutput& output) {
-    WriteRootLine(*this, output, u"</" + RootName(*this) + u">\r\n");
+void WriteXmlFooter(ItemList& list, ReportOutput& output) {
+    WriteRootLine(list, output, u"</" + RootName(list) + u">\r\n");
     output.EndRecord();
 }

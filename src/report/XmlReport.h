@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "itemlist/ItemList.h"
-#include "report/ReportOutput.h"
+#include "itemlist/ReportOutput.h"
 
 // The element name for a title: spaces, backslashes, slashes and
 // parentheses become "_", A-Z become a-z; nothing else is checked. At most
@@ -17,3 +17,7 @@ std::u16string MakeXmlName(std::u16string_view title);
 
 // The record writer of the XML format.
 bool WriteXmlItem(ItemList& list, ReportOutput& output, const ListItem* item);
+
+// The XML declaration and the root start tag; the root end tag.
+void WriteXmlHeader(ItemList& list, ReportOutput& output);
+void WriteXmlFooter(ItemList& list, ReportOutput& output);

@@ -7,11 +7,11 @@
 #include "platform/Console.h"
 #include "platform/Text.h"
 #include "platform/WaitCursor.h"
-#include "report/ReportFormat.h"
+#include "itemlist/ReportFormat.h"
 #include "report/ReportWriter.h"
-#include "settings/SettingsExchange.h"
+#include "shell/SettingsExchange.h"
 #include "shell/CommandLine.h"
-#include "shell/MainWindow.h"
+#include "shell/AppState.h"
 
 namespace {
 
@@ -34,15 +34,15 @@ std::int32_t ExportFormatFromSwitch(const char16_t* token) {
     return 0;
 }
 
-void ChooseCacheFile(MainWindow& mainWindow) {
-    const CommandLine& line = mainWindow.commandLine;
+void ChooseCacheFile(AppState& app) {
+    const CommandLine& line = app.commandLine;
     std::int32_t index = line.Find(u"/loadfile");
-    if (index >= 0) platform::CopyCut(line.Arg(index + 1), mainWindow.options.cacheDbFilename, limits::kPathChars);
-    if (mainWindow.options.cacheDbFilename[0] == 0) DefaultCachePath(mainWindow.options.cacheDbFilename);
+    if (index >= 0) platform::CopyCut(line.Arg(index + 1), app.options.cacheDbFilename, limits::kPathChars);
+    if (app.options.cacheDbFilename[0] == 0) DefaultCachePath(app.options.cacheDbFilename);
 }
 
-bool RunCommandLineExport(MainWindow& mainWindow, int& exitCode) {
-    const CommandLine& line = mainWindow.commandLine;
+bool RunCommandLineExport(AppState& app, int& exitCode) {
+    const CommandLine& line = app.commandLine;
     std::int32_t format = 0;
     std::int32_t fileIndex = -1;
     for (std::int32_t i = 0; i + 1 < line.Count(); ++i) {
@@ -54,10 +54,10 @@ bool RunCommandLineExport(MainWindow& mainWindow, int& exitCode) {
     }
     if (format == 0) return false;
 
-    CacheItemList& list = mainWindow.list;
+    CacheItemList& list = app.list;
     list.Initialize(nullptr, 0);
-    ExchangeConfiguration(mainWindow, 0);   // read even with "/nosaveload"; never written here
-    ChooseCacheFile(mainWindow);
+    ExchangeConfiguration(app, 0);   // read even with "/nosaveload"; never written here
+    ChooseCacheFile(app);
 
     for (std::int32_t i = 0; i < line.Count(); ++i) {
         if (!platform::EqualsIgnoreAsciiCase(line.Arg(i), u"/sort")) continue;
@@ -77,13 +77,13 @@ bool RunCommandLineExport(MainWindow& mainWindow, int& exitCode) {
     exitCode = 0;
     if (!list.scanProblem.empty()) {
         std::u16string message = u"Cannot read the cache database \"";
-        message += mainWindow.options.cacheDbFilename;
+        message += app.options.cacheDbFilename;
         message += u"\": ";
         message += list.scanProblem;
         platform::WriteErrorLine(message);
         exitCode = 1;
     }
     if (!written) exitCode = 1;
-    mainWindow.ReleaseList();
+    app.ReleaseList();
     return true;
 }

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-class MainWindow;
+class AppState;
 
 // The ReportFormat code of a save switch ("/stext" 1 ... "/sxml" 7), compared
 // ignoring A-Z case; 0 for any other token.
@@ -16,11 +16,11 @@ std::int32_t ExportFormatFromSwitch(const char16_t* token);
 // Fills options.cacheDbFilename: the "/loadfile" argument (cut to 259
 // characters), else the remembered path, else the default location (which
 // may leave it empty).
-void ChooseCacheFile(MainWindow& mainWindow);
+void ChooseCacheFile(AppState& app);
 
 // Runs the export when the line holds a save switch with a token after it;
 // false (nothing changed) otherwise. When it ran, `exitCode` is 0 when the
 // output was written completely from a readable cache database, and 1 when
 // the output could not be written or the database could not be read (the
 // output is still written then, without items, and the reason is reported).
-bool RunCommandLineExport(MainWindow& mainWindow, int& exitCode);
+bool RunCommandLineExport(AppState& app, int& exitCode);

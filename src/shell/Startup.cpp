@@ -4,10 +4,10 @@
 #include "i18n/LanguageTemplate.h"
 #include "shell/CommandLine.h"
 #include "shell/CommandLineExport.h"
-#include "shell/MainWindow.h"
+#include "shell/AppState.h"
 
 int RunProgram(CommandLine& commandLine) {
-    MainWindow mainWindow(commandLine);
+    AppState app(commandLine);
 
     // The template is written from the built-in texts: no language file, no
     // settings, no window in this run.
@@ -21,7 +21,7 @@ int RunProgram(CommandLine& commandLine) {
     // With fewer than two tokens no save switch can have a file name after it.
     if (commandLine.Count() >= 2) {
         int exitCode = 0;
-        if (RunCommandLineExport(mainWindow, exitCode)) return exitCode;
+        if (RunCommandLineExport(app, exitCode)) return exitCode;
     }
-    return RunWindowed(mainWindow);
+    return RunWindowed(app);
 }

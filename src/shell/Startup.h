@@ -5,7 +5,7 @@
 // the process first and hands over the tokens.
 
 class CommandLine;
-class MainWindow;
+class AppState;
 
 // Runs the program; returns the process exit code.
 int RunProgram(CommandLine& commandLine);
@@ -13,4 +13,4 @@ int RunProgram(CommandLine& commandLine);
 // The run when nothing before it ended the program: the Windows build opens
 // the main window and runs its message loop; the POSIX build, which has no
 // window, prints its usage text. Returns the exit code.
-int RunWindowed(MainWindow& mainWindow);
+int RunWindowed(AppState& app);

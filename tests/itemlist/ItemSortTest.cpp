@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "itemlist/TextCompare.h"
+#include "base/TextCompare.h"
 #include "platform/Text.h"
 #include "support/FakeItemList.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "i18n/LanguageFile.h"
-#include "shell/Descramble.h"
-#include "shell/StoredTexts.h"
+#include "base/Descramble.h"
+#include "base/StoredTexts.h"
 #include "support/FakeItemList.h"
 #include "support/TestFiles.h"
 

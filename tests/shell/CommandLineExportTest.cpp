@@ -4,7 +4,7 @@
 
 #include "shell/CommandLine.h"
 #include "shell/CommandLineExport.h"
-#include "shell/MainWindow.h"
+#include "shell/AppState.h"
 
 TEST(ExportFormatFromSwitch, MapsEverySaveSwitchInAnyCase) {
     struct Case { const char16_t* token; int format; } cases[] = {
@@ -18,23 +18,23 @@ TEST(ChooseCacheFile, LoadfileArgumentIsCutTo259Characters) {
     CommandLine line;
     std::u16string longPath(300, u'p');
     line.Assign({u"/loadfile", longPath});
-    MainWindow mainWindow(line);
-    ChooseCacheFile(mainWindow);
-    EXPECT_EQ(std::u16string(mainWindow.options.cacheDbFilename), longPath.substr(0, 259));
+    AppState app(line);
+    ChooseCacheFile(app);
+    EXPECT_EQ(std::u16string(app.options.cacheDbFilename), longPath.substr(0, 259));
 }
 
 TEST(ChooseCacheFile, RememberedPathStaysWithoutLoadfile) {
     CommandLine line;
     line.Assign({u"/stext", u"out.txt"});
-    MainWindow mainWindow(line);
+    AppState app(line);
     std::u16string remembered = u"remembered.db";
-    remembered.copy(mainWindow.options.cacheDbFilename, remembered.size());
-    ChooseCacheFile(mainWindow);
-    EXPECT_EQ(std::u16string(mainWindow.options.cacheDbFilename), remembered);
+    remembered.copy(app.options.cacheDbFilename, remembered.size());
+    ChooseCacheFile(app);
+    EXPECT_EQ(std::u16string(app.options.cacheDbFilename), remembered);
 
     line.Assign({u"/loadfile", u"given.db"});   // "/loadfile" replaces the remembered path
-    ChooseCacheFile(mainWindow);
-    EXPECT_EQ(std::u16string(mainWindow.options.cacheDbFilename), u"given.db");
+    ChooseCacheFile(app);
+    EXPECT_EQ(std::u16string(app.options.cacheDbFilename), u"given.db");
 }
 
 TEST(RunCommandLineExport, WithoutASaveSwitchFollowedByAFileNothingRuns) {
@@ -43,10 +43,10 @@ TEST(RunCommandLineExport, WithoutASaveSwitchFollowedByAFileNothingRuns) {
     for (const auto& tokens : lines) {
         CommandLine line;
         line.Assign(tokens);
-        MainWindow mainWindow(line);
+        AppState app(line);
         int exitCode = 42;
-        EXPECT_FALSE(RunCommandLineExport(mainWindow, exitCode));
+        EXPECT_FALSE(RunCommandLineExport(app, exitCode));
         EXPECT_EQ(exitCode, 42);
-        EXPECT_EQ(mainWindow.list.columnCount, 0);   // the list was not even initialised
+        EXPECT_EQ(app.list.columnCount, 0);   // the list was not even initialised
     }
 }

@@ -18,7 +18,7 @@
 #include "i18n/StringIds.h"
 #include "itemlist/ItemList.h"
 #include "report/HtmlReport.h"
-#include "report/ReportOutput.h"
+#include "itemlist/ReportOutput.h"
 #include "report/ReportWriter.h"
 
 namespace testsupport {

@@ -4,7 +4,7 @@
 #include "crash/win32/ModuleLookup.h"
 #include "platform/win32/WideCast.h"
 #include "resources/resource.h"
-#include "shell/win32/WindowUtilities.h"
+#include "ui/win32/WindowUtilities.h"
 
 ExceptionSnapshot exceptionSnapshot;
 volatile LONG dialogShowing = 0;

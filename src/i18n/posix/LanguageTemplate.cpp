@@ -4,7 +4,7 @@
 
 #include "i18n/LanguageFile.h"
 #include "i18n/TemplateSections.h"
-#include "shell/ProgramVersion.h"
+#include "resources/ProgramVersion.h"
 
 // This build has no menus or dialogs: the template holds the general and
 // strings sections.

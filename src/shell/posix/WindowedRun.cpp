@@ -4,7 +4,7 @@
 #include "shell/Usage.h"
 
 // This build has no window: the run that would open it explains the command line instead.
-int RunWindowed(MainWindow&) {
+int RunWindowed(AppState&) {
     platform::WriteOutputText(UsageText());
     return 0;
 }

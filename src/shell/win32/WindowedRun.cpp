@@ -2,4 +2,4 @@
 
 // The main window arrives with the window layer's main frame; until then a
 // run without an export ends here.
-int RunWindowed(MainWindow&) { return 0; }
+int RunWindowed(AppState&) { return 0; }

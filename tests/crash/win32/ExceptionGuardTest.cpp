@@ -16,9 +16,9 @@
 #include "platform/Text.h"
 #include "platform/win32/OptionalFunctions.h"
 #include "resources/resource.h"
-#include "shell/win32/FrameWindow.h"
-#include "shell/win32/GuiTestSupport.h"
-#include "shell/win32/HandlerDialog.h"
+#include "window/win32/FrameWindow.h"
+#include "support/win32/GuiTestSupport.h"
+#include "window/win32/HandlerDialog.h"
 
 using guitest::WhenShown;
 using guitest::Click;

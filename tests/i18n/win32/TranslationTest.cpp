@@ -15,8 +15,8 @@
 #include "i18n/win32/MenuTranslation.h"
 #include "platform/Text.h"
 #include "resources/resource.h"
-#include "shell/win32/GuiTestSupport.h"
-#include "shell/win32/HandlerDialog.h"
+#include "support/win32/GuiTestSupport.h"
+#include "window/win32/HandlerDialog.h"
 #include "support/TestFiles.h"
 
 using guitest::WindowText;

@@ -1,0 +1,97 @@
+#include "cachelist/CacheItem.h"
+
+#include <cstring>
+
+#include "Limits.h"
+#include "cachelist/CacheItemList.h"
+#include "platform/DateTimeText.h"
+#include "platform/LocalTime.h"
+#include "platform/NumberFormat.h"
+#include "platform/Time.h"
+#include "settings/AppOptions.h"
+
+namespace {
+
+// Copies at most `limit` - 1 characters of `text` (and never more than the
+// buffer holds) into `buffer`, terminated.
+const char16_t* CopyCut(const std::u16string& text, char16_t* buffer, std::int32_t bufferChars, std::int32_t limit) {
+    std::int32_t room = bufferChars < limit ? bufferChars : limit;
+    std::size_t n = text.size();
+    if (n > std::size_t(room - 1)) n = std::size_t(room - 1);
+    std::memcpy(buffer, text.data(), n * sizeof(char16_t));
+    buffer[n] = 0;
+    return buffer;
+}
+
+const char16_t* PoolText(const StringPool& pool, std::int32_t index) {
+    const char16_t* text = pool.get(index);
+    return text ? text : u"";
+}
+
+const char16_t* GetCacheItemText(const ListItem* self, std::int32_t column, char16_t* buffer,
+                                 std::int32_t bufferChars) {
+    if (!buffer || bufferChars <= 0) return u"";
+    buffer[0] = 0;
+    const CacheItemList* list = CacheItemList::Active();
+    if (!list) return buffer;
+    const auto& item = *static_cast<const CacheItem*>(self);
+    switch (column) {
+        case kColumnFileName: return PoolText(list->uniqueTexts, item.fileName);
+        case kColumnContentType: return PoolText(list->sharedTexts, item.contentType);
+        case kColumnUrl: return PoolText(list->uniqueTexts, item.url);
+        case kColumnServer: return PoolText(list->sharedTexts, item.server);
+        case kColumnContentEncoding: return PoolText(list->sharedTexts, item.contentEncoding);
+        case kColumnReferrer: return PoolText(list->sharedTexts, item.referer);
+        case kColumnEtag: return PoolText(list->uniqueTexts, item.etag);
+        case kColumnCacheControl: return PoolText(list->sharedTexts, item.cacheControl);
+        case kColumnContentLength:
+            return CopyCut(platform::FormatGroupedNumber(item.contentLength), buffer, bufferChars,
+                           limits::kNumberTextChars);
+        case kColumnServerTime:
+        case kColumnExpirationTime:
+        case kColumnLastModifiedTime: {
+            std::int64_t stamp = column == kColumnServerTime   ? item.serverTime
+                                 : column == kColumnExpirationTime ? item.expiresTime
+                                                                   : item.lastModifiedTime;
+            return CopyCut(CacheTimeText(stamp, list->options.showTimeInGmt != 0), buffer, bufferChars,
+                           bufferChars);
+        }
+        default:
+            return buffer;
+    }
+}
+
+template <typename T>
+std::int32_t Order(T a, T b) {
+    return a > b ? 1 : (a < b ? -1 : 0);
+}
+
+std::int32_t CompareCacheItems(const ListItem* self, std::int32_t column, const ListItem* other) {
+    const auto& a = *static_cast<const CacheItem*>(self);
+    const auto& b = *static_cast<const CacheItem*>(other);
+    switch (column) {
+        case kColumnContentLength:
+            return Order(std::uint32_t(a.contentLength), std::uint32_t(b.contentLength));
+        // Stamps compare as FILETIMEs do: unsigned 64-bit.
+        case kColumnServerTime: return Order(std::uint64_t(a.serverTime), std::uint64_t(b.serverTime));
+        case kColumnExpirationTime: return Order(std::uint64_t(a.expiresTime), std::uint64_t(b.expiresTime));
+        case kColumnLastModifiedTime:
+            return Order(std::uint64_t(a.lastModifiedTime), std::uint64_t(b.lastModifiedTime));
+        default:
+            return kCompareByText;
+    }
+}
+
+}  // namespace
+
+const ListItemOps kCacheItemOps = {&GetCacheItemText, &CompareCacheItems, &ListItem::NoKeyMatch,
+                                   &ListItem::DestroyNothing};
+
+std::u16string CacheTimeText(std::int64_t stamp, bool inGmt) {
+    if (stamp == 0) return {};
+    std::int64_t shown = stamp;
+    if (!inGmt && !platform::UtcToLocalStamp(stamp, shown)) return {};
+    platform::SystemTime fields;
+    if (!platform::StampToSystemTime(shown, fields) || fields.year <= 1985) return {};
+    return platform::FormatShortDateTime(fields);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// CacheItemList: the program's one concrete ItemList. Every CacheEntry of a
+// scan becomes a CacheItem record; the records' texts live in two pools:
+//   uniqueTexts - texts nearly always different per row, each added anew:
+//                 the URL, the Etag and the derived file name;
+//   sharedTexts - texts that repeat across rows, interned so that equal texts
+//                 share one string: Content-Type, Server, Content-Encoding,
+//                 Referer and Cache-Control.
+// Both pools are cleared at the start of every load, which invalidates every
+// index of the previous load.
+//
+// CacheItem records reach their texts through the active list: the one made
+// last, until it ends (the program has exactly one). Without an active list
+// every cell is empty.
+
+#include <cstdint>
+#include <string>
+
+#include "cache/CacheDatabase.h"
+#include "cachelist/CacheItem.h"
+#include "base/StringInterner.h"
+#include "base/StringPool.h"
+#include "itemlist/ItemList.h"
+
+struct AppOptions;
+struct CacheEntry;
+
+class CacheItemList : public ItemList, public CacheEntrySink {
+public:
+    // `options` gives showTimeInGmt and cacheDbFilename; it must outlive the list.
+    explicit CacheItemList(const AppOptions& options);
+    ~CacheItemList() override;
+
+    // The program's initialisation: the twelve columns (InitColumns with
+    // `control`, which may be none, and `descendingImageIndex`), item growth
+    // step 64, report title string 8, the system image list. False when
+    // storage cannot be had.
+    bool Initialize(platform::WindowHandle control, std::int32_t descendingImageIndex);
+
+    // ------------------------------------------------------------ ItemList overrides
+    // The system small-icon index of the item's file name (0 on POSIX).
+    std::int32_t GetItemImage(const ListItem* item) override;
+    // String 14, "Loading... %d".
+    const char16_t* GetLoadingFormat() override;
+    // The HTML page frame (report/HtmlReport.h), with the language file's
+    // charset and direction.
+    void WriteHtmlFooter(ReportOutput& output, ReportFormat format) override;
+    void WriteHtmlHeader(ReportOutput& output, ReportFormat format) override;
+    // Clears the pools and scans the configured database (the caller has set
+    // itemCount to 0).
+    void LoadItems() override;
+    std::int32_t GetItemSize() override;
+    // Every column is searched.
+    bool IsColumnSearchable(std::int32_t column) override;
+
+    // ------------------------------------------------------------ the sink
+    // Builds one CacheItem from the entry and adds it with AddItem.
+    void AddEntry(const CacheEntry& entry) override;
+
+    // ------------------------------------------------------------ texts of an item
+    // Each gives the empty text for index -1. Pointers are invalidated by the
+    // next text added to the pool (the next load or AddEntry).
+    const char16_t* UrlText(const CacheItem& item) const;
+    const char16_t* FileNameText(const CacheItem& item) const;
+    const char16_t* ContentTypeText(const CacheItem& item) const;
+    const char16_t* UniqueText(std::int32_t index) const;
+    const char16_t* SharedText(std::int32_t index) const;
+
+    // The list whose pools CacheItem records read; null when none exists.
+    static const CacheItemList* Active() { return active_; }
+
+    // The static column table: titles by string id, default widths.
+    static const ColumnTableRow kColumnTable[kCacheColumnCount];
+
+    const AppOptions& options;
+    StringPool uniqueTexts;
+    StringPool sharedTexts;
+    // Why the last load could not read the database; empty when it could.
+    std::u16string scanProblem;
+
+private:
+    // Interns text `index` of the entry's pool into sharedTexts; -1 for none.
+    std::int32_t Share(const CacheEntry& entry, std::int32_t index);
+
+    StringInterner sharedIndex_;   // hash index over sharedTexts
+    std::u16string fileName_;      // scratch of AddEntry: the derived file name
+    std::u16string extension_;     // and the extension found for it
+    static const CacheItemList* active_;
+};

@@ -1,0 +1,77 @@
+#include "shell/SettingsExchange.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/Files.h"
+#include "platform/WindowPlacementService.h"
+#include "settings/ConfigStore.h"
+#include "shell/AppState.h"
+
+namespace {
+constexpr char16_t kSection[] = u"General";
+constexpr std::int32_t kPathCapacity = limits::kPathChars;
+}  // namespace
+
+bool IsPlacementPlausible(const WindowPlacementRecord& r, std::int32_t screenWidth, std::int32_t screenHeight) {
+    // In 64 bits: the rectangle comes from a file and may hold any values.
+    const std::int64_t left = r.left, top = r.top, right = r.right, bottom = r.bottom;
+    return right - left > 20 && bottom - top > 20 && right > 5 && top >= -10 && left + 20 < screenWidth &&
+           top + 20 < screenHeight && r.showCommand != 0;
+}
+
+void ExchangeOptions(ConfigStore& store, AppOptions& o) {
+    store.ExchangeBool(u"ShowGridLines", o.showGridLines, 0);
+    store.ExchangeInt(u"SaveFilterIndex", o.saveFilterIndex, 0);
+    store.ExchangeBool(u"ShowInfoTip", o.showInfoTip, 1);
+    store.ExchangeBool(u"ShowTimeInGMT", o.showTimeInGmt, 0);
+    store.ExchangeString(u"CopyFilesFolder", o.copyFilesFolder, u"", kPathCapacity);
+    store.ExchangeBool(u"NewNameIfExist", o.newNameIfExist, 1);
+    store.ExchangeBool(u"UseWebSiteDirStructure", o.useWebSiteDirStructure, 0);
+    store.ExchangeBool(u"UpdateModifiedTime", o.updateModifiedTime, 0);
+    store.ExchangeBool(u"RememberFilename", o.rememberFilename, 0);
+    // Loading: as just loaded, so a file without "RememberFilename" never sets the path.
+    if (o.rememberFilename) store.ExchangeString(u"CacheDBFilename", o.cacheDbFilename, u"", kPathCapacity);
+}
+
+void ExchangeWindowPlacement(ConfigStore& store, AppState& app) {
+    if (store.writing) {
+        if (app.window) {
+            app.placement.length = sizeof(WindowPlacementRecord);
+            platform::ReadWindowPlacement(app.window, app.placement);
+        }
+    } else {
+        std::memset(&app.placement, 0, sizeof app.placement);
+    }
+    store.ExchangeBinary(u"WinPos", &app.placement, sizeof(WindowPlacementRecord));
+    if (!store.writing) ApplyWindowPlacement(app);
+}
+
+void ApplyWindowPlacement(AppState& app) {
+    if (!app.window) return;
+    std::int32_t width = 0, height = 0;
+    platform::PrimaryScreenSize(width, height);
+    if (!IsPlacementPlausible(app.placement, width, height)) return;
+    WindowPlacementRecord& record = app.placement;
+    record.length = sizeof(WindowPlacementRecord);
+    const std::uint32_t kept = record.showCommand;
+    record.showCommand = kShowDefault;
+    platform::WriteWindowPlacement(app.window, record);
+    record.showCommand = kept;   // decides how the window is first shown
+}
+
+void ExchangeConfiguration(AppState& app, std::int32_t writing) {
+    if (app.noSaveLoad) return;
+    const std::u16string fileName = ConfigFilePath();
+    if (fileName.empty()) return;
+    ConfigStore store(writing, fileName.c_str(), kSection);
+    if (writing) {
+        // A fresh, empty file: the save leaves exactly its own keys. A file
+        // that cannot be created here is left to the profile writes.
+        platform::OutputFile fresh;
+        fresh.Create(fileName);
+    }
+    ExchangeOptions(store, app.options);
+    ExchangeWindowPlacement(store, app);
+    app.list.ExchangeSettings(store);
+}

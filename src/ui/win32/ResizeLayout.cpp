@@ -1,0 +1,56 @@
+#include "ui/win32/ResizeLayout.h"
+
+void ResizeLayout::RecordChildren(HWND window) {
+    dialog = window;
+    GetClientRect(dialog, &initialClient);
+    count = 0;
+    HWND child = GetWindow(dialog, GW_CHILD);
+    if (child) child = GetWindow(child, GW_HWNDFIRST);
+    for (; child && count < limits::kResizeLayoutChildren; child = GetWindow(child, GW_HWNDNEXT)) {
+        Entry& entry = entries[count++];
+        entry.child = child;
+        GetWindowRect(child, &entry.rect);
+        MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&entry.rect), 2);
+    }
+}
+
+void ResizeLayout::MoveChild(HDWP& deferInfo, int controlId, int fx, int fy, int fw) {
+    HWND control = GetDlgItem(dialog, controlId);
+    if (!control) return;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (entries[i].child != control) continue;
+        RECT client;
+        GetClientRect(dialog, &client);
+        const int dx = client.right - initialClient.right;
+        const int dy = client.bottom - initialClient.bottom;
+        const RECT& r = entries[i].rect;
+        deferInfo = DeferWindowPos(deferInfo, control, nullptr, r.left + fx * dx, r.top + fy * dy,
+                                   (r.right - r.left) + fw * dx, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+}
+
+void ResizeLayout::Resize(const ResizeRule* rules, int ruleCount) {
+    HDWP deferInfo = BeginDeferWindowPos(3);
+    for (int i = 0; i < ruleCount && deferInfo; ++i)
+        MoveChild(deferInfo, rules[i].controlId, rules[i].fx, rules[i].fy, rules[i].fw);
+    if (deferInfo) EndDeferWindowPos(deferInfo);
+    InvalidateRect(dialog, &gripRect, TRUE);
+}
+
+void ResizeLayout::PaintGrip() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(dialog, &paint);
+    RECT client;
+    GetClientRect(dialog, &client);
+    gripRect = RECT{client.right - GetSystemMetrics(SM_CXHSCROLL), client.bottom - GetSystemMetrics(SM_CYVSCROLL),
+                    client.right, client.bottom};
+    DrawFrameControl(dc, &gripRect, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+    EndPaint(dialog, &paint);
+}
+
+void ResizeLayout::SetMinimumTrackSize(LPARAM minMaxInfo, int width, int height) {
+    MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(minMaxInfo);
+    info->ptMinTrackSize.x = width;
+    info->ptMinTrackSize.y = height;
+}

@@ -1,0 +1,33 @@
+#include "window/win32/FrameWindow.h"
+
+#include "ui/win32/WindowUtilities.h"
+
+void FrameWindow::OnCommand(UINT, WPARAM, LPARAM) {}
+void FrameWindow::OnNotify(WPARAM, NMHDR*) {}
+void FrameWindow::OnDestroy() {}
+void FrameWindow::OnSize() {}
+void FrameWindow::OnCreate() {}
+
+LRESULT FrameWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            MirrorForRtl(window, 0);
+            OnCreate();
+            layoutReady = 1;
+            break;
+        case WM_DESTROY:
+        case WM_QUERYENDSESSION:
+            OnDestroy();
+            break;
+        case WM_SIZE:
+            OnSize();
+            break;
+        case WM_NOTIFY:
+            OnNotify(wParam, reinterpret_cast<NMHDR*>(lParam));
+            break;
+        case WM_COMMAND:
+            OnCommand(HIWORD(wParam), wParam, lParam);
+            break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
