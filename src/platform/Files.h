@@ -20,6 +20,17 @@ bool FolderExists(std::u16string_view path);
 // False when it cannot be opened or read; `out` is then empty.
 bool ReadWholeFile(std::u16string_view path, std::vector<unsigned char>& out);
 
+// Deletes a file. True when it is gone afterwards (also when there was none);
+// false when something remains at the path (a folder, a file that cannot be deleted).
+bool RemoveFile(std::u16string_view path);
+
+// Puts the file `from` in the place of `to` in one step: its bytes are flushed
+// to the disk, then it is renamed over `to` (replacing an existing file), so
+// `to` is at every moment either the old file or the whole new one. Both
+// paths lie in the same folder. False when it could not be done; `to` is then
+// unchanged and `from` still exists.
+bool ReplaceFile(std::u16string_view from, std::u16string_view to);
+
 // The last system error code of this thread (GetLastError / errno).
 int LastErrorCode();
 

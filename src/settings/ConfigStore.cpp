@@ -31,6 +31,12 @@ bool NeedsQuotes(std::u16string_view text) {
 ConfigStore::ConfigStore(std::int32_t writing, const char16_t* fileName, const char16_t* section)
     : writing(writing), fileName(fileName ? fileName : u""), section(section ? section : u"") {}
 
+bool ConfigStore::Write(const char16_t* key, const char16_t* value) {
+    const bool written = platform::ProfileWriteString(section.c_str(), key, value, fileName.c_str());
+    if (!written) writeFailed = true;
+    return written;
+}
+
 bool ConfigStore::ExchangeLong(const char16_t* key, std::int32_t& value, std::int32_t defaultValue) {
     return ExchangeInt(key, value, defaultValue);
 }
@@ -45,7 +51,7 @@ bool ConfigStore::ExchangeInt(const char16_t* key, std::int32_t& value, std::int
         char digits[16];
         auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
         text.assign(digits, end);
-        platform::ProfileWriteString(section.c_str(), key, text.c_str(), fileName.c_str());
+        Write(key, text.c_str());
     } else {
         value = platform::ProfileReadInt(section.c_str(), key, defaultValue, fileName.c_str());
     }
@@ -56,7 +62,7 @@ bool ConfigStore::ExchangeBinary(const char16_t* key, void* bytes, std::int32_t 
     if (writing) {
         std::u16string text;
         EncodeHex(bytes, byteCount, text);
-        return platform::ProfileWriteString(section.c_str(), key, text.c_str(), fileName.c_str());
+        return Write(key, text.c_str());
     }
     std::vector<char16_t> text(limits::kHexTextChars + 1);
     std::size_t length =
@@ -78,9 +84,9 @@ bool ConfigStore::ExchangeString(const char16_t* key, char16_t* text, const char
             quoted += u'"';
             quoted += value.substr(0, limits::kQuotedValueChars - 3);
             quoted += u'"';
-            platform::ProfileWriteString(section.c_str(), key, quoted.c_str(), fileName.c_str());
+            Write(key, quoted.c_str());
         } else {
-            platform::ProfileWriteString(section.c_str(), key, text, fileName.c_str());
+            Write(key, text);
         }
     } else if (capacity > 0) {
         platform::ProfileReadString(section.c_str(), key, defaultText, text, std::size_t(capacity),
@@ -104,7 +110,7 @@ bool ConfigStore::ExchangeShort(const char16_t* key, std::int16_t& value, std::i
 }
 
 bool ConfigStore::RemoveKey(const char16_t* key) {
-    if (key) platform::ProfileWriteString(section.c_str(), key, nullptr, fileName.c_str());
+    if (key) Write(key, nullptr);
     return true;
 }
 

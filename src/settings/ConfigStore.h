@@ -3,8 +3,8 @@
 // (writing = 0) or saving (writing = 1); the same sequence of Exchange calls
 // then reads every setting from the file or writes it there. Every operation
 // works in the store's section of the INI file `fileName` through the
-// platform's profile functions (platform/Profile.h). Nothing reports an
-// error: a missing file or key loads the default.
+// platform's profile functions (platform/Profile.h). A missing file or key
+// loads the default; a failed write is remembered in `writeFailed`.
 
 #include <cstdint>
 #include <string>
@@ -53,4 +53,10 @@ public:
     std::int32_t writing;
     std::u16string fileName;
     std::u16string section;
+    // Set when a write to the file failed: the file does not hold the whole save.
+    bool writeFailed = false;
+
+private:
+    // Writes or (null `value`) removes one key; false when the file could not be written.
+    bool Write(const char16_t* key, const char16_t* value);
 };

@@ -11,6 +11,8 @@
 namespace {
 constexpr char16_t kSection[] = u"General";
 constexpr std::int32_t kPathCapacity = limits::kPathChars;
+// The file a save is written to before it replaces the settings file.
+constexpr char16_t kSavingSuffix[] = u".saving";
 }  // namespace
 
 bool IsPlacementPlausible(const WindowPlacementRecord& r, std::int32_t screenWidth, std::int32_t screenHeight) {
@@ -63,15 +65,33 @@ void ApplyWindowPlacement(AppState& app) {
 void ExchangeConfiguration(AppState& app, std::int32_t writing) {
     if (app.noSaveLoad) return;
     const std::u16string fileName = ConfigFilePath();
-    if (fileName.empty()) return;
-    ConfigStore store(writing, fileName.c_str(), kSection);
-    if (writing) {
-        // A fresh, empty file: the save leaves exactly its own keys. A file
-        // that cannot be created here is left to the profile writes.
-        platform::OutputFile fresh;
-        fresh.Create(fileName);
-    }
+    if (!fileName.empty()) ExchangeConfigurationFile(app, writing, fileName);
+}
+
+namespace {
+void ExchangeAll(ConfigStore& store, AppState& app) {
     ExchangeOptions(store, app.options);
     ExchangeWindowPlacement(store, app);
     app.list.ExchangeSettings(store);
+}
+}  // namespace
+
+bool ExchangeConfigurationFile(AppState& app, std::int32_t writing, const std::u16string& fileName) {
+    if (!writing) {
+        ConfigStore store(0, fileName.c_str(), kSection);
+        ExchangeAll(store, app);
+        return true;
+    }
+    // The save goes to a file of its own beside the settings file, which
+    // takes the settings file's place only once every key is in it: a save
+    // that fails half-way (a full disk, the end of the process) leaves the
+    // previous settings as they were. Starting from no file, the save holds
+    // exactly the keys of this save.
+    const std::u16string saving = fileName + kSavingSuffix;
+    if (!platform::RemoveFile(saving)) return false;
+    ConfigStore store(1, saving.c_str(), kSection);
+    ExchangeAll(store, app);
+    if (!store.writeFailed && platform::ReplaceFile(saving, fileName)) return true;
+    platform::RemoveFile(saving);
+    return false;
 }

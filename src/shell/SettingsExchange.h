@@ -4,15 +4,20 @@
 // and sort key, all in section "General" of the settings file.
 
 #include <cstdint>
+#include <string>
 
 class ConfigStore;
 class AppState;
 struct AppOptions;
 
-// Loads (writing 0) or saves (writing 1) all settings of `app`;
-// nothing when its noSaveLoad flag is set. A save first creates the file
-// anew, so it holds exactly the keys of this save.
+// Loads (writing 0) or saves (writing 1) all settings of `app` in the
+// settings file of this system; nothing when its noSaveLoad flag is set.
 void ExchangeConfiguration(AppState& app, std::int32_t writing);
+// The same with the settings file `fileName`. A save writes a new file beside
+// it ("<fileName>.saving") and renames that over `fileName` once every key is
+// written, so the file holds exactly the keys of this save, and a save that
+// fails leaves the previous file untouched: false then. A load is always true.
+bool ExchangeConfigurationFile(AppState& app, std::int32_t writing, const std::u16string& fileName);
 // The ten option keys, in the order of the file.
 void ExchangeOptions(ConfigStore& store, AppOptions& options);
 // "WinPos": the window's placement record (44 bytes); loading puts a

@@ -30,6 +30,27 @@ bool FolderExists(std::u16string_view path) {
     return stat(WideToUtf8(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool RemoveFile(std::u16string_view path) {
+    const std::string name = WideToUtf8(path);
+    if (unlink(name.c_str()) == 0) return true;
+    struct stat st;
+    return errno == ENOENT && lstat(name.c_str(), &st) != 0;
+}
+
+bool ReplaceFile(std::u16string_view from, std::u16string_view to) {
+    const std::string source = WideToUtf8(from);
+    const int fd = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool flushed = fsync(fd) == 0;
+    const int saved = errno;
+    close(fd);
+    if (!flushed) {
+        errno = saved;
+        return false;
+    }
+    return rename(source.c_str(), WideToUtf8(to).c_str()) == 0;
+}
+
 bool ReadWholeFile(std::u16string_view path, std::vector<unsigned char>& out) {
     out.clear();
     int fd = open(WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);

@@ -17,6 +17,18 @@ bool FolderExists(std::u16string_view path) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool RemoveFile(std::u16string_view path) {
+    const std::wstring name = WZ(path);
+    if (DeleteFileW(name.c_str())) return true;
+    return GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES &&
+           (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND);
+}
+
+bool ReplaceFile(std::u16string_view from, std::u16string_view to) {
+    // MOVEFILE_WRITE_THROUGH returns only once the file is on the disk.
+    return MoveFileExW(WZ(from).c_str(), WZ(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
 bool ReadWholeFile(std::u16string_view path, std::vector<unsigned char>& out) {
     out.clear();
     HANDLE h = CreateFileW(WZ(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
