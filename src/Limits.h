@@ -19,6 +19,17 @@ constexpr int kItemPoolCharGrowthStep = 32768;  // the item list's pools during 
 constexpr int kItemPoolOffsetGrowthStep = 1024;
 constexpr int kCacheItemGrowthStep = 64;        // item records of the cache list
 
+// The item list.
+constexpr int kItemGrowthStep = 32;          // item records added per growth unless a list sets its own
+constexpr int kScratchBuffers = 4;           // text buffers of a list: two for the control, sorting and Find, all four for reports
+constexpr int kCommandLineSortKeys = 32;     // "/sort" switches kept; later ones are ignored
+constexpr int kFindTextChars = 256;          // the find dialog's search text, terminator included
+
+// Reports.
+constexpr int kCreditLineChars = 1023;       // the HTML credit line (a 1024-character buffer)
+constexpr int kXmlNameChars = 255;           // an XML element name (a 256-character buffer)
+constexpr int kXmlRootLineChars = 255;       // the XML root tag lines
+
 // The cache list's cells and derived file names.
 constexpr int kFileNameSegmentChars = 63;    // URL segment copied into a derived file name
 constexpr int kContentTypeChars = 254;       // content type used for the extension lookup

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "Limits.h"
 #include "i18n/GetString.h"
 #include "base/TextCompare.h"
 #include "platform/Memory.h"
@@ -12,11 +13,9 @@
 
 namespace {
 
-constexpr std::int32_t kDefaultItemGrowthStep = 32;
 constexpr std::int32_t kDefaultProgressInterval = 50;
 constexpr std::int16_t kDefaultColumnWidth = 100;
 constexpr std::int32_t kHeaderGrey = 0xE0E0E0;
-constexpr std::int32_t kStatusTextChars = 255;
 
 const ColorEntry kWhiteTable[1] = {{255, 255, 255}};
 
@@ -38,7 +37,7 @@ std::u16string FormatCount(const char16_t* format, std::int32_t count) {
             out += *p;
         }
     }
-    if (out.size() > std::size_t(kStatusTextChars - 1)) out.resize(kStatusTextChars - 1);
+    if (out.size() > std::size_t(limits::kStatusTextChars - 1)) out.resize(limits::kStatusTextChars - 1);
     return out;
 }
 
@@ -125,7 +124,7 @@ bool ItemList::InitColumns(const ColumnTableRow* table, std::int32_t rowCount, p
     descendingImage = descendingImageIndex;
     visibleColumnCount = columnCount;
     for (std::int32_t c = 0; c < columnCount; ++c) displayOrder[c] = c;
-    itemGrowthStep = kDefaultItemGrowthStep;
+    itemGrowthStep = limits::kItemGrowthStep;
     if (!columnState.Create(columnCount, listView)) {
         ReleaseColumns();
         return false;

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Limits.h"
+
 #include "base/Containers.h"
 #include "itemlist/CellStyle.h"
 #include "itemlist/ColumnDef.h"
@@ -35,9 +37,6 @@ constexpr std::uint32_t kFindDown = 1;
 constexpr std::uint32_t kFindWholeWord = 2;
 constexpr std::uint32_t kFindMatchCase = 4;
 
-constexpr std::int32_t kScratchBufferCount = 4;
-constexpr std::int32_t kMaxCommandLineSortKeys = 32;
-constexpr std::int32_t kFindTextChars = 256;
 
 class ItemList {
 public:
@@ -156,7 +155,7 @@ public:
 
     // ------------------------------------------------------------ fields, in declared order
     std::int32_t itemSize = 0;
-    WideBuffer scratchBuffers[kScratchBufferCount];
+    WideBuffer scratchBuffers[limits::kScratchBuffers];
     unsigned char* items = nullptr;
     std::int32_t reportTitleId = 0;
     SortKey defaultSortKey = 0;
@@ -171,7 +170,7 @@ public:
     std::int32_t ascendingImage = 0;
     std::int32_t descendingImage = 0;
     platform::FindRequestStorage findRequest = {};
-    char16_t findText[kFindTextChars] = {};
+    char16_t findText[limits::kFindTextChars] = {};
     platform::WindowHandle listView = nullptr;
     platform::ImageListHandle headerImages = nullptr;
     platform::ImageListHandle smallImages = nullptr;
@@ -189,7 +188,7 @@ public:
     std::int32_t progressInterval = 0;
     // The keys of the "/sort" switches, in order: the first is the primary key.
     std::int32_t commandLineSortKeyCount = 0;
-    SortKey commandLineSortKeys[kMaxCommandLineSortKeys] = {};
+    SortKey commandLineSortKeys[limits::kCommandLineSortKeys] = {};
 
 private:
     void ReleaseColumns();

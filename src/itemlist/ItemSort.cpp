@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Limits.h"
 #include "itemlist/ItemList.h"
 #include "base/TextCompare.h"
 
@@ -48,7 +49,7 @@ bool ItemList::AddSortKey(const char16_t* value, bool descending) {
         if (column < 0) column = 0;
     }
 
-    if (commandLineSortKeyCount >= kMaxCommandLineSortKeys) return false;
+    if (commandLineSortKeyCount >= limits::kCommandLineSortKeys) return false;
     commandLineSortKeys[commandLineSortKeyCount++] = column | (descending ? kSortDescending : 0);
     return true;
 }

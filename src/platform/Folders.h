@@ -27,11 +27,9 @@ char16_t PathSeparator();
 // (start-up calls it early; LocalAppDataFolder calls it on first use).
 void LoadShellFolderFunction();
 
-// Test seams. A non-null folder makes LocalAppDataFolder return it (cut to
+// Test seam: a non-null folder makes LocalAppDataFolder return it (cut to
 // kPathChars - 1 characters) instead of asking the system; null restores
-// the system. SetShellFolderFunctionEnabled(false) makes the Windows build
-// take its registry fallback (no effect elsewhere).
+// the system.
 void SetLocalAppDataFolderForTest(const char16_t* folder);
-void SetShellFolderFunctionEnabledForTest(bool enabled);
 
 }  // namespace platform

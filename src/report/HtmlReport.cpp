@@ -1,5 +1,6 @@
 #include "report/HtmlReport.h"
 
+#include "Limits.h"
 #include "i18n/GetString.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/StringIds.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr std::size_t kCreditLineChars = 1023;   // the credit line's 1024-character buffer
 constexpr char16_t kProductName[] = u"Drovemark";
 
 // A cell text as the HTML writers put it in a cell: escaped, adjusted by the
@@ -151,7 +151,7 @@ void WriteHtmlPageHeader(ItemList& list, ReportOutput& output, ReportFormat form
     credit += u"\" target=\"newwin\">";
     credit += kProductName;
     credit += u"</a></h4><p>";
-    if (credit.size() > kCreditLineChars) credit.resize(kCreditLineChars);
+    if (credit.size() > std::size_t(limits::kCreditLineChars)) credit.resize(limits::kCreditLineChars);
     WriteText(list, output, credit);
 
     if (format == ReportFormat::HtmlHorizontal) WriteColumnHeaderRow(list, output);

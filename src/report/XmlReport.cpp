@@ -2,25 +2,23 @@
 
 #include <vector>
 
+#include "Limits.h"
 #include "report/HtmlReport.h"
 #include "report/ReportWriter.h"
 
 namespace {
 
-constexpr std::size_t kNameChars = 255;       // the 256-character name buffer
-constexpr std::size_t kRootLineChars = 255;   // the root tag lines' limit
-
 std::u16string RootName(ItemList& list) { return MakeXmlName(list.GetXmlRootName()); }
 
 void WriteRootLine(ItemList& list, ReportOutput& output, std::u16string line) {
-    if (line.size() > kRootLineChars) line.resize(kRootLineChars);
+    if (line.size() > std::size_t(limits::kXmlRootLineChars)) line.resize(limits::kXmlRootLineChars);
     WriteText(list, output, line);
 }
 
 // Appends the XML element name made of `title` (see MakeXmlName).
 void AppendXmlName(std::u16string& out, std::u16string_view title) {
     const std::size_t start = out.size();
-    out.append(title.substr(0, kNameChars));
+    out.append(title.substr(0, limits::kXmlNameChars));
     char16_t* name = &out[start];
     for (std::size_t i = 0, n = out.size() - start; i < n; ++i) {
         const char16_t c = name[i];

@@ -5,13 +5,12 @@
 #include <cstring>
 #include <ctime>
 
+#include "Limits.h"
 #include "platform/Text.h"
 
 namespace platform {
 
 namespace {
-
-constexpr std::size_t kPartChars = 128;
 
 // "C", "POSIX" and the C locale with a code set ("C.UTF-8") have no date
 // format of their own worth showing; they get the ISO form.
@@ -21,10 +20,10 @@ bool IsCLocale(const char* name) {
 }
 
 std::u16string Part(const char* format, const std::tm& fields) {
-    char bytes[kPartChars * 4];
+    char bytes[limits::kDateTimePartChars * 4];
     std::size_t n = std::strftime(bytes, sizeof bytes, format, &fields);
     std::u16string text = Utf8ToWide(std::string_view(bytes, n));
-    if (text.size() > kPartChars) text.resize(kPartChars);
+    if (text.size() > std::size_t(limits::kDateTimePartChars)) text.resize(limits::kDateTimePartChars);
     return text;
 }
 

@@ -28,7 +28,6 @@ std::string HomeFolder() {
 }  // namespace
 
 void LoadShellFolderFunction() {}
-void SetShellFolderFunctionEnabledForTest(bool) {}
 
 bool LocalAppDataFolder(char16_t* out) {
     out[0] = 0;

@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
+#include "Limits.h"
 #include "platform/win32/WideCast.h"
 
 namespace platform {
 
 namespace {
-constexpr int kPartChars = 128;
 }
 
 std::u16string FormatShortDateTime(const SystemTime& time) {
@@ -20,10 +20,10 @@ std::u16string FormatShortDateTime(const SystemTime& time) {
     st.wMinute = time.minute;
     st.wSecond = time.second;
     st.wMilliseconds = time.milliseconds;
-    wchar_t date[kPartChars] = L"";
-    wchar_t clock[kPartChars] = L"";
-    if (GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, kPartChars) <= 0) date[0] = 0;
-    if (GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &st, nullptr, clock, kPartChars) <= 0) clock[0] = 0;
+    wchar_t date[limits::kDateTimePartChars] = L"";
+    wchar_t clock[limits::kDateTimePartChars] = L"";
+    if (GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, limits::kDateTimePartChars) <= 0) date[0] = 0;
+    if (GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &st, nullptr, clock, limits::kDateTimePartChars) <= 0) clock[0] = 0;
     return std::u16string(U(date)) + u" " + std::u16string(U(clock));
 }
 

@@ -4,17 +4,12 @@
 #include <shlobj.h>
 
 #include "platform/FolderOverride.h"
+#include "platform/win32/OptionalFunctions.h"
 #include "platform/win32/WideCast.h"
 
 namespace platform {
 
 namespace {
-
-using GetSpecialFolderPathFunction = decltype(&::SHGetSpecialFolderPathW);
-
-bool lookedUp = false;
-GetSpecialFolderPathFunction getSpecialFolderPath = nullptr;
-bool functionEnabled = true;   // test seam: false forces the registry fallback
 
 constexpr int kLocalAppDataFolder = 0x1C;   // CSIDL_LOCAL_APPDATA
 
@@ -47,27 +42,12 @@ bool FolderFromRegistry(wchar_t* out) {
 
 }  // namespace
 
-void LoadShellFolderFunction() {
-    if (lookedUp) return;
-    lookedUp = true;
-    // From the system folder only, never from the program's folder or the current one.
-    wchar_t path[MAX_PATH];
-    UINT n = GetSystemDirectoryW(path, MAX_PATH);
-    if (n == 0 || n + 13 >= MAX_PATH) return;
-    lstrcatW(path, L"\\shell32.dll");
-    HMODULE shell = LoadLibraryW(path);   // stays loaded for the life of the process
-    if (!shell) return;
-    getSpecialFolderPath =
-        reinterpret_cast<GetSpecialFolderPathFunction>(reinterpret_cast<void*>(GetProcAddress(shell, "SHGetSpecialFolderPathW")));
-}
-
-void SetShellFolderFunctionEnabledForTest(bool enabled) { functionEnabled = enabled; }
+void LoadShellFolderFunction() { SpecialFolderPathApi(); }
 
 bool LocalAppDataFolder(char16_t* out) {
     out[0] = 0;
     if (TestLocalAppDataFolder(out)) return out[0] != 0;
-    LoadShellFolderFunction();
-    if (getSpecialFolderPath && functionEnabled) {
+    if (const auto getSpecialFolderPath = SpecialFolderPathApi()) {
         if (!getSpecialFolderPath(nullptr, W(out), kLocalAppDataFolder, FALSE)) out[0] = 0;
         return out[0] != 0;
     }

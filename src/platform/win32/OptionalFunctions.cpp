@@ -2,11 +2,7 @@
 
 namespace {
 
-struct Hidden {
-    bool processStatus = false;
-    bool toolHelp = false;
-    bool autoComplete = false;
-} hidden;
+unsigned hidden = 0;   // OptionalFunctionSet bits
 
 HMODULE LoadSystemLibrary(const wchar_t* name) {
     return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
@@ -35,7 +31,7 @@ const ProcessStatusFunctions* ProcessStatusApi() {
             if (!complete) FreeLibrary(psapi);
         }
     }
-    return complete && !hidden.processStatus ? &functions : nullptr;
+    return complete && !(hidden & kProcessStatusSet) ? &functions : nullptr;
 }
 
 const ToolHelpFunctions* ToolHelpApi() {
@@ -50,7 +46,7 @@ const ToolHelpFunctions* ToolHelpApi() {
                    Find(kernel, "Process32FirstW", functions.processFirst) &&
                    Find(kernel, "Process32NextW", functions.processNext);
     }
-    return complete && !hidden.toolHelp ? &functions : nullptr;
+    return complete && !(hidden & kToolHelpSet) ? &functions : nullptr;
 }
 
 decltype(&::SHAutoComplete) AutoCompleteApi() {
@@ -58,14 +54,32 @@ decltype(&::SHAutoComplete) AutoCompleteApi() {
     static bool looked = false;
     if (!looked) {
         looked = true;
-        // Kept loaded: the auto-completion it installs lives in the edit
-        // control for as long as the dialog does.
         HMODULE shlwapi = LoadSystemLibrary(L"shlwapi.dll");
         if (shlwapi) Find(shlwapi, "SHAutoComplete", function);
     }
-    return hidden.autoComplete ? nullptr : function;
+    return (hidden & kAutoCompleteSet) ? nullptr : function;
 }
 
-void HideOptionalFunctionsForTest(bool processStatus, bool toolHelp, bool autoComplete) {
-    hidden = Hidden{processStatus, toolHelp, autoComplete};
+decltype(&::SHGetSpecialFolderPathW) SpecialFolderPathApi() {
+    static decltype(&::SHGetSpecialFolderPathW) function = nullptr;
+    static bool looked = false;
+    if (!looked) {
+        looked = true;
+        HMODULE shell = LoadSystemLibrary(L"shell32.dll");   // stays loaded for the run
+        if (shell) Find(shell, "SHGetSpecialFolderPathW", function);
+    }
+    return (hidden & kSpecialFolderPathSet) ? nullptr : function;
 }
+
+decltype(&::InitCommonControlsEx) InitCommonControlsExApi() {
+    static decltype(&::InitCommonControlsEx) function = nullptr;
+    static bool looked = false;
+    if (!looked) {
+        looked = true;
+        HMODULE comctl = GetModuleHandleW(L"comctl32.dll");
+        if (comctl) Find(comctl, "InitCommonControlsEx", function);
+    }
+    return (hidden & kInitCommonControlsExSet) ? nullptr : function;
+}
+
+void HideOptionalFunctionsForTest(unsigned sets) { hidden = sets; }

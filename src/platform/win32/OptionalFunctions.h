@@ -10,7 +10,9 @@
 // caller then drops the feature or takes its fallback without a message.
 
 #include <windows.h>
+#include <commctrl.h>
 #include <psapi.h>
+#include <shlobj.h>
 #include <shlwapi.h>
 #include <tlhelp32.h>
 
@@ -35,8 +37,22 @@ struct ToolHelpFunctions {
 
 const ProcessStatusFunctions* ProcessStatusApi();
 const ToolHelpFunctions* ToolHelpApi();
+// From shlwapi.dll; kept loaded, since the auto-completion it installs lives
+// in the edit control for as long as the dialog does.
 decltype(&::SHAutoComplete) AutoCompleteApi();
+// From shell32.dll: the special-folder lookup of the default cache location.
+decltype(&::SHGetSpecialFolderPathW) SpecialFolderPathApi();
+// From the common controls the program is bound to (the version its manifest
+// asks for); without it the program registers the classes the old way.
+decltype(&::InitCommonControlsEx) InitCommonControlsExApi();
 
-// Test seam: makes the getters answer null for the functions named, as on a
-// system without them (false puts the real lookup back).
-void HideOptionalFunctionsForTest(bool processStatus, bool toolHelp, bool autoComplete);
+// Test seam: makes the getters of the sets named answer null, as on a system
+// without them; 0 puts every real lookup back.
+enum OptionalFunctionSet : unsigned {
+    kProcessStatusSet = 1u << 0,
+    kToolHelpSet = 1u << 1,
+    kAutoCompleteSet = 1u << 2,
+    kSpecialFolderPathSet = 1u << 3,
+    kInitCommonControlsExSet = 1u << 4,
+};
+void HideOptionalFunctionsForTest(unsigned sets);

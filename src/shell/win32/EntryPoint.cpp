@@ -2,6 +2,7 @@
 #include <commctrl.h>
 
 #include "platform/Folders.h"
+#include "platform/win32/OptionalFunctions.h"
 #include "platform/win32/WideCast.h"
 #include "shell/CommandLine.h"
 #include "shell/Startup.h"
@@ -12,22 +13,13 @@ namespace {
 // comctl32 has it, else through the old InitCommonControls. False only when
 // the new function exists and fails.
 bool InitCommonControlClasses() {
-    HMODULE comctl = LoadLibraryW(L"comctl32.dll");
-    if (!comctl) {
-        InitCommonControls();
-        return true;
-    }
-    auto initEx = reinterpret_cast<decltype(&::InitCommonControlsEx)>(
-        reinterpret_cast<void*>(GetProcAddress(comctl, "InitCommonControlsEx")));
+    const auto initEx = InitCommonControlsExApi();
     if (!initEx) {
-        FreeLibrary(comctl);
         InitCommonControls();
         return true;
     }
     INITCOMMONCONTROLSEX controls = {8, 0xFF};
-    bool ok = initEx(&controls) != FALSE;
-    FreeLibrary(comctl);
-    return ok;
+    return initEx(&controls) != FALSE;
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 
 namespace {
 
-HCURSOR savedCursor = nullptr;
-
 bool IsNetworkPath(const char16_t* path) { return path[0] == u'\\' && path[1] == u'\\'; }
 
 BOOL CALLBACK AddRtlStyle(HWND child, LPARAM) {
@@ -54,10 +52,6 @@ bool OpenWithShell(HWND owner, const char16_t* target) {
     HINSTANCE result = ShellExecuteW(owner, L"open", W(target), L"", L"", SW_SHOW);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
-
-void SetWaitCursor() { savedCursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT)); }
-
-void RestoreCursor() { SetCursor(savedCursor); }
 
 HFONT CreateBoldFont(const char16_t* face, int height, bool underline) {
     LOGFONTW font{};

@@ -13,11 +13,6 @@ void CenterWindow(HWND window);
 // the shell accepted it.
 bool OpenWithShell(HWND owner, const char16_t* target);
 
-// Shows the hourglass and keeps the cursor it replaces in one process-wide
-// variable; RestoreCursor puts that cursor back. Not nested.
-void SetWaitCursor();
-void RestoreCursor();
-
 // A bold font (weight 700, the default character set) of `face` with a cell
 // height of `height` logical units, underlined when asked. The caller deletes it.
 HFONT CreateBoldFont(const char16_t* face, int height, bool underline);

@@ -380,9 +380,9 @@ TEST(ExceptionReport, DumpsTheStackAndCodeBytesOfTheSnapshot) {
     // Unreadable memory leaves the lines empty; no module route leaves "{Unknown}".
     snapshot.context.Rsp = 0x18;
     snapshot.context.Rip = 0x20;
-    HideOptionalFunctionsForTest(true, true, false);
+    HideOptionalFunctionsForTest(kProcessStatusSet | kToolHelpSet);
     report = BuildExceptionReport(snapshot);
-    HideOptionalFunctionsForTest(false, false, false);
+    HideOptionalFunctionsForTest(0);
     EXPECT_NE(report.find(u" in module {Unknown}\r\n"), std::u16string::npos);
     EXPECT_NE(report.find(u"\r\nStack Data: \r\nCode Data: \r\n"), std::u16string::npos);
 }
@@ -417,15 +417,15 @@ TEST(FindModuleOfAddress, BothRoutesFindTheModuleThatHoldsTheAddress) {
         EXPECT_FALSE(FindModuleOfAddress(GetCurrentProcessId(), reinterpret_cast<const void*>(0x10), module)) << c.name;
     }
     // Each system family uses only its own route.
-    HideOptionalFunctionsForTest(true, false, false);
+    HideOptionalFunctionsForTest(kProcessStatusSet);
     SetNtFamilyForTest(1);
     EXPECT_EQ(AvailableModuleRoute(), ModuleRoute::None);
     ModuleRecord none;
     EXPECT_FALSE(FindModuleOfAddress(GetCurrentProcessId(), inProgram, none));
-    HideOptionalFunctionsForTest(false, true, false);
+    HideOptionalFunctionsForTest(kToolHelpSet);
     SetNtFamilyForTest(0);
     EXPECT_EQ(AvailableModuleRoute(), ModuleRoute::None);
-    HideOptionalFunctionsForTest(false, false, false);
+    HideOptionalFunctionsForTest(0);
     SetNtFamilyForTest(-1);
     EXPECT_EQ(AvailableModuleRoute(), ModuleRoute::ProcessStatus);
 }

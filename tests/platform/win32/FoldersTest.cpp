@@ -8,14 +8,15 @@
 
 #include "Limits.h"
 #include "platform/Folders.h"
+#include "platform/win32/OptionalFunctions.h"
 
 TEST(LocalAppDataFolder, RegistryFallbackAgreesWithTheShellFunction) {
     char16_t fromShell[limits::kPathChars];
     char16_t fromRegistry[limits::kPathChars];
     ASSERT_TRUE(platform::LocalAppDataFolder(fromShell));
-    platform::SetShellFolderFunctionEnabledForTest(false);
+    HideOptionalFunctionsForTest(kSpecialFolderPathSet);
     bool found = platform::LocalAppDataFolder(fromRegistry);
-    platform::SetShellFolderFunctionEnabledForTest(true);
+    HideOptionalFunctionsForTest(0);
     ASSERT_TRUE(found);
     EXPECT_EQ(std::u16string(fromRegistry), std::u16string(fromShell));
     EXPECT_NE(GetFileAttributesW(reinterpret_cast<const wchar_t*>(fromShell)), INVALID_FILE_ATTRIBUTES);

@@ -22,6 +22,13 @@ namespace guitest {
 
 // The result a watchdog ends a modal loop with.
 constexpr INT_PTR kWatchdogResult = 0x5D0;
+// The longest a test waits for something to happen (a window to show, a
+// state to be reached). The watchdog fires only after twice that, so a wait
+// that runs out is reported as what it is and not as a stuck modal loop; the
+// ctest time-out of a case (60 s) is longer than both.
+constexpr DWORD kWaitLimitMs = 10000;
+constexpr UINT kWatchdogMs = 2 * kWaitLimitMs;
+constexpr UINT kPollMs = 50;
 
 inline std::map<UINT_PTR, std::function<void()>>& PendingActions() {
     static std::map<UINT_PTR, std::function<void()>> actions;
@@ -46,10 +53,11 @@ inline void AfterDelay(UINT ms, std::function<void()> action) {
 }
 
 // Runs action(window) as soon as find() gives a visible window, looking every
-// 50 ms from a timer (a dialog becomes visible only when its modal loop
-// first goes idle); fails the case when nothing shows within 10 seconds.
-inline void WhenShown(std::function<HWND()> find, std::function<void(HWND)> action, int triesLeft = 200) {
-    AfterDelay(50, [find, action, triesLeft] {
+// kPollMs from a timer (a dialog becomes visible only when its modal loop
+// first goes idle); fails the case when nothing shows within kWaitLimitMs.
+inline void WhenShown(std::function<HWND()> find, std::function<void(HWND)> action,
+                      int triesLeft = int(kWaitLimitMs / kPollMs)) {
+    AfterDelay(kPollMs, [find, action, triesLeft] {
         HWND window = find();
         if (window && IsWindowVisible(window))
             action(window);
@@ -103,7 +111,7 @@ inline void Click(HWND dialog, int buttonId) { SendMessageW(GetDlgItem(dialog, b
 // and the case fails.
 class Watchdog {
 public:
-    explicit Watchdog(UINT ms = 10000) {
+    explicit Watchdog(UINT ms = kWatchdogMs) {
         id_ = SetTimer(nullptr, 0, ms, [](HWND, UINT, UINT_PTR, DWORD) {
             EnumThreadWindows(
                 GetCurrentThreadId(),
@@ -124,7 +132,7 @@ private:
 };
 
 // Dispatches this thread's waiting messages until `done` holds or `ms` pass.
-inline bool PumpUntil(const std::function<bool()>& done, DWORD ms = 5000) {
+inline bool PumpUntil(const std::function<bool()>& done, DWORD ms = kWaitLimitMs) {
     const DWORD start = GetTickCount();
     while (!done()) {
         if (GetTickCount() - start > ms) return false;

@@ -207,14 +207,7 @@ TEST(BrowseForFolder, OkReturnsThePreselectedFolderAndCancelLeavesThePath) {
     CoUninitialize();
 }
 
-TEST(WindowUtilities, WaitCursorIsRestoredBoldFontsAreBoldAndAFailedShellOpenIsFalse) {
-    HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
-    SetCursor(arrow);
-    SetWaitCursor();
-    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));
-    RestoreCursor();
-    EXPECT_EQ(GetCursor(), arrow);
-
+TEST(WindowUtilities, BoldFontsAreBoldAndAFailedShellOpenIsFalse) {
     struct Case { const char16_t* face; int height; bool underline; } cases[] = {
         {u"Arial", 14, false}, {u"MS Sans Serif", 10, true}};
     for (const Case& c : cases) {
