@@ -11,18 +11,10 @@
 
 using testsupport::ScratchFolder;
 using testsupport::ToWide;
+using testsupport::Utf16File;
 using testsupport::WriteFileBytes;
 
 namespace {
-
-std::string Utf16File(const std::u16string& text) {
-    std::string bytes = "\xFF\xFE";
-    for (char16_t c : text) {
-        bytes.push_back(char(c & 0xFF));
-        bytes.push_back(char(c >> 8));
-    }
-    return bytes;
-}
 
 // ASCII only, so the narrow file reads the same as ANSI (Windows) and as UTF-8 (POSIX).
 const char kTranslation[] =

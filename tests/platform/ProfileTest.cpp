@@ -9,6 +9,7 @@
 
 using testsupport::ScratchFolder;
 using testsupport::ToWide;
+using testsupport::Utf16File;
 using testsupport::WriteFileBytes;
 
 namespace {
@@ -20,15 +21,6 @@ std::u16string ReadText(const std::u16string& file, const char16_t* section, con
     EXPECT_LT(n, capacity);
     EXPECT_EQ(buffer[n], u'\0') << "the copied text is terminated";
     return buffer.substr(0, n);
-}
-
-std::string Utf16File(const std::u16string& text) {
-    std::string bytes = "\xFF\xFE";
-    for (char16_t c : text) {
-        bytes.push_back(char(c & 0xFF));
-        bytes.push_back(char(c >> 8));
-    }
-    return bytes;
 }
 
 const char kHandWritten[] =

@@ -28,5 +28,7 @@ private:
 std::u16string ToWide(const std::filesystem::path& p);
 std::string ReadFileBytes(const std::filesystem::path& p);
 void WriteFileBytes(const std::filesystem::path& p, const std::string& bytes);
+// The bytes of a UTF-16LE text file with its byte-order mark.
+std::string Utf16File(const std::u16string& text);
 
 }  // namespace testsupport
