@@ -29,7 +29,7 @@ bool RemoveFile(std::u16string_view path);
 // `to` is at every moment either the old file or the whole new one. Both
 // paths lie in the same folder. False when it could not be done; `to` is then
 // unchanged and `from` still exists.
-bool ReplaceFile(std::u16string_view from, std::u16string_view to);
+bool RenameOver(std::u16string_view from, std::u16string_view to);
 
 // The last system error code of this thread (GetLastError / errno).
 int LastErrorCode();

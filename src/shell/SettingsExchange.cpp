@@ -91,7 +91,7 @@ bool ExchangeConfigurationFile(AppState& app, std::int32_t writing, const std::u
     if (!platform::RemoveFile(saving)) return false;
     ConfigStore store(1, saving.c_str(), kSection);
     ExchangeAll(store, app);
-    if (!store.writeFailed && platform::ReplaceFile(saving, fileName)) return true;
+    if (!store.writeFailed && platform::RenameOver(saving, fileName)) return true;
     platform::RemoveFile(saving);
     return false;
 }

@@ -37,7 +37,7 @@ bool RemoveFile(std::u16string_view path) {
     return errno == ENOENT && lstat(name.c_str(), &st) != 0;
 }
 
-bool ReplaceFile(std::u16string_view from, std::u16string_view to) {
+bool RenameOver(std::u16string_view from, std::u16string_view to) {
     const std::string source = WideToUtf8(from);
     const int fd = open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;

@@ -24,7 +24,7 @@ bool RemoveFile(std::u16string_view path) {
            (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND);
 }
 
-bool ReplaceFile(std::u16string_view from, std::u16string_view to) {
+bool RenameOver(std::u16string_view from, std::u16string_view to) {
     // MOVEFILE_WRITE_THROUGH returns only once the file is on the disk.
     return MoveFileExW(WZ(from).c_str(), WZ(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }

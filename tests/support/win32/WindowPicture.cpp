@@ -20,8 +20,10 @@ WindowPicture CaptureWindow(HWND window) {
     if (!GetWindowRect(window, &r) || r.right <= r.left || r.bottom <= r.top) return picture;
     const int width = r.right - r.left;
     const int height = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
+    // Every part of the window is painted now, not at some later idle time.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    HDC source = GetWindowDC(window);
+    HDC memory = CreateCompatibleDC(source);
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -29,10 +31,10 @@ WindowPicture CaptureWindow(HWND window) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap && bits) {
         HGDIOBJ old = SelectObject(memory, bitmap);
-        if (PrintWindow(window, memory, 0)) {
+        if (BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY)) {
             GdiFlush();
             const auto* first = static_cast<const std::uint32_t*>(bits);
             picture.pixels.assign(first, first + std::size_t(width) * std::size_t(height));
@@ -43,7 +45,7 @@ WindowPicture CaptureWindow(HWND window) {
         DeleteObject(bitmap);
     }
     DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    ReleaseDC(window, source);
     return picture;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Pictures of one window for tests to check and for people to look at. The
-// window draws itself into a bitmap (PrintWindow), so the picture does not
-// depend on what else is on the shared screen or on whether the window has
-// been painted there yet.
+// window and its children are painted first, at once, and the picture is
+// read from the window's own device context: it shows that window, not
+// whatever else is on the shared screen, and needs no wait for an idle paint.
 
 #include <windows.h>
 
