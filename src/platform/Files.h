@@ -20,6 +20,15 @@ bool FolderExists(std::u16string_view path);
 // False when it cannot be opened or read; `out` is then empty.
 bool ReadWholeFile(std::u16string_view path, std::vector<unsigned char>& out);
 
+// Creates one folder; its parent must exist. True when a folder stands at
+// the path afterwards (also when it was there before).
+bool CreateFolder(std::u16string_view path);
+
+// Sets the last-write time of an existing file to `stamp` (100-nanosecond
+// intervals since 1 January 1601 UTC); its other times stay. Others may read
+// the file meanwhile. False when the file cannot be opened or the time set.
+bool SetLastWriteTime(std::u16string_view path, std::int64_t stamp);
+
 // Deletes a file. True when it is gone afterwards (also when there was none);
 // false when something remains at the path (a folder, a file that cannot be deleted).
 bool RemoveFile(std::u16string_view path);

@@ -8,16 +8,20 @@
 
 #include "Limits.h"
 
+// The options of copying cache files, edited by the copy dialog as one block.
+struct CopyOptions {
+    char16_t copyFilesFolder[limits::kPathChars + 2] = {};   // "CopyFilesFolder": the target folder
+    std::int32_t newNameIfExist = 1;           // "NewNameIfExist": new name when the file exists
+    std::int32_t useWebSiteDirStructure = 0;   // "UseWebSiteDirStructure": rebuild the site's folders
+    std::int32_t updateModifiedTime = 0;       // "UpdateModifiedTime": file time from the server's time
+};
+
 struct AppOptions {
     std::int32_t showGridLines = 0;            // "ShowGridLines": grid lines in the list
     std::int32_t showInfoTip = 1;              // "ShowInfoTip": info tips over truncated cells
     std::int32_t showTimeInGmt = 0;            // "ShowTimeInGMT": time columns in GMT, not local time
     std::int32_t saveFilterIndex = 0;          // "SaveFilterIndex": the save dialog's last format
-    // The copy dialog edits copyFilesFolder .. updateModifiedTime as one block.
-    char16_t copyFilesFolder[limits::kPathChars + 2] = {};   // "CopyFilesFolder"
-    std::int32_t newNameIfExist = 1;           // "NewNameIfExist": new name when the file exists
-    std::int32_t useWebSiteDirStructure = 0;   // "UseWebSiteDirStructure": rebuild the site's folders
-    std::int32_t updateModifiedTime = 0;       // "UpdateModifiedTime": file time from the server's time
+    CopyOptions copy;
     // The advanced options dialog edits cacheDbFilename .. rememberFilename as one block.
     char16_t cacheDbFilename[limits::kPathChars + 2] = {};   // "CacheDBFilename"
     std::int32_t rememberFilename = 0;         // "RememberFilename": keep cacheDbFilename across runs

@@ -27,10 +27,10 @@ void ExchangeOptions(ConfigStore& store, AppOptions& o) {
     store.ExchangeInt(u"SaveFilterIndex", o.saveFilterIndex, 0);
     store.ExchangeBool(u"ShowInfoTip", o.showInfoTip, 1);
     store.ExchangeBool(u"ShowTimeInGMT", o.showTimeInGmt, 0);
-    store.ExchangeString(u"CopyFilesFolder", o.copyFilesFolder, u"", kPathCapacity);
-    store.ExchangeBool(u"NewNameIfExist", o.newNameIfExist, 1);
-    store.ExchangeBool(u"UseWebSiteDirStructure", o.useWebSiteDirStructure, 0);
-    store.ExchangeBool(u"UpdateModifiedTime", o.updateModifiedTime, 0);
+    store.ExchangeString(u"CopyFilesFolder", o.copy.copyFilesFolder, u"", kPathCapacity);
+    store.ExchangeBool(u"NewNameIfExist", o.copy.newNameIfExist, 1);
+    store.ExchangeBool(u"UseWebSiteDirStructure", o.copy.useWebSiteDirStructure, 0);
+    store.ExchangeBool(u"UpdateModifiedTime", o.copy.updateModifiedTime, 0);
     store.ExchangeBool(u"RememberFilename", o.rememberFilename, 0);
     // Loading: as just loaded, so a file without "RememberFilename" never sets the path.
     if (o.rememberFilename) store.ExchangeString(u"CacheDBFilename", o.cacheDbFilename, u"", kPathCapacity);

@@ -31,10 +31,10 @@ void Exchange(ConfigStore& store, Settings& s) {
     store.ExchangeInt(u"SaveFilterIndex", o.saveFilterIndex, 0);
     store.ExchangeBool(u"ShowInfoTip", o.showInfoTip, 1);
     store.ExchangeBool(u"ShowTimeInGMT", o.showTimeInGmt, 0);
-    store.ExchangeString(u"CopyFilesFolder", o.copyFilesFolder, u"", 260);
-    store.ExchangeBool(u"NewNameIfExist", o.newNameIfExist, 1);
-    store.ExchangeBool(u"UseWebSiteDirStructure", o.useWebSiteDirStructure, 0);
-    store.ExchangeBool(u"UpdateModifiedTime", o.updateModifiedTime, 0);
+    store.ExchangeString(u"CopyFilesFolder", o.copy.copyFilesFolder, u"", 260);
+    store.ExchangeBool(u"NewNameIfExist", o.copy.newNameIfExist, 1);
+    store.ExchangeBool(u"UseWebSiteDirStructure", o.copy.useWebSiteDirStructure, 0);
+    store.ExchangeBool(u"UpdateModifiedTime", o.copy.updateModifiedTime, 0);
     store.ExchangeBool(u"RememberFilename", o.rememberFilename, 0);
     if (o.rememberFilename) store.ExchangeString(u"CacheDBFilename", o.cacheDbFilename, u"", 260);
     store.ExchangeBinary(u"WinPos", s.winPos, 44);
@@ -75,10 +75,10 @@ TEST(ConfigStore, SettingsComeBackFromASavedFile) {
     saved.options.showInfoTip = 0;
     saved.options.showTimeInGmt = 1;
     saved.options.saveFilterIndex = 7;
-    SetText(saved.options.copyFilesFolder, u"C:\\Export \"quoted\" \u65E5\u672C");
-    saved.options.newNameIfExist = 0;
-    saved.options.useWebSiteDirStructure = 1;
-    saved.options.updateModifiedTime = 1;
+    SetText(saved.options.copy.copyFilesFolder, u"C:\\Export \"quoted\" \u65E5\u672C");
+    saved.options.copy.newNameIfExist = 0;
+    saved.options.copy.useWebSiteDirStructure = 1;
+    saved.options.copy.updateModifiedTime = 1;
     saved.options.rememberFilename = 1;
     SetText(saved.options.cacheDbFilename, u"D:\\evidence\\Cache.db");
     for (int i = 0; i < 44; ++i) saved.winPos[i] = (unsigned char)(i * 7);
@@ -128,7 +128,7 @@ TEST(ConfigStore, LoadsAHandWrittenFile) {
     const std::u16string file = ToWide(dir / "hand.cfg");
     Settings s;
     s.options.showTimeInGmt = 5;   // missing keys must come back as their defaults
-    s.options.newNameIfExist = 5;
+    s.options.copy.newNameIfExist = 5;
     std::memset(s.winPos, 0xAA, 44);
     std::memset(s.columns, 0xAA, 48);
     s.sort = 9;
@@ -138,8 +138,8 @@ TEST(ConfigStore, LoadsAHandWrittenFile) {
     EXPECT_EQ(s.options.showInfoTip, 0) << "a flag that is no number reads 0";
     EXPECT_EQ(s.options.saveFilterIndex, 5);
     EXPECT_EQ(s.options.showTimeInGmt, 0);
-    EXPECT_EQ(s.options.newNameIfExist, 1);
-    EXPECT_EQ(std::u16string(s.options.copyFilesFolder), u"C:\\Out Folder");
+    EXPECT_EQ(s.options.copy.newNameIfExist, 1);
+    EXPECT_EQ(std::u16string(s.options.copy.copyFilesFolder), u"C:\\Out Folder");
     EXPECT_EQ(std::u16string(s.options.cacheDbFilename), u"D:\\cache.db");
     EXPECT_EQ(s.sort, 0) << "an empty value loads the default";
     // A short value fills its first bytes; the rest keep what they held.

@@ -30,6 +30,39 @@ bool FolderExists(std::u16string_view path) {
     return stat(WideToUtf8(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool CreateFolder(std::u16string_view path) {
+    if (path.empty()) return false;
+    const std::string name = WideToUtf8(path);
+    if (mkdir(name.c_str(), 0777) == 0) return true;
+    const int saved = errno;
+    struct stat st;
+    const bool folder = stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    errno = saved;
+    return folder;
+}
+
+bool SetLastWriteTime(std::u16string_view path, std::int64_t stamp) {
+    // Stamps count from 1601; the system's times from 1970.
+    constexpr std::int64_t kTicksPerSecond = 10000000;
+    constexpr std::int64_t kUnixEpochTicks = 116444736000000000;
+    const std::int64_t since1970 = stamp - kUnixEpochTicks;
+    std::int64_t seconds = since1970 / kTicksPerSecond;
+    std::int64_t ticks = since1970 % kTicksPerSecond;
+    if (ticks < 0) {
+        ticks += kTicksPerSecond;
+        --seconds;
+    }
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;   // the access time stays
+    times[1].tv_sec = time_t(seconds);
+    times[1].tv_nsec = long(ticks * 100);
+    const std::string name = WideToUtf8(path);
+    struct stat st;
+    if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return utimensat(AT_FDCWD, name.c_str(), times, 0) == 0;
+}
+
 bool RemoveFile(std::u16string_view path) {
     const std::string name = WideToUtf8(path);
     if (unlink(name.c_str()) == 0) return true;

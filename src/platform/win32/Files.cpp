@@ -17,6 +17,28 @@ bool FolderExists(std::u16string_view path) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool CreateFolder(std::u16string_view path) {
+    if (path.empty()) return false;
+    const std::wstring name = WZ(path);
+    if (CreateDirectoryW(name.c_str(), nullptr)) return true;
+    const DWORD saved = GetLastError();
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    SetLastError(saved);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool SetLastWriteTime(std::u16string_view path, std::int64_t stamp) {
+    HANDLE h = CreateFileW(WZ(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    FILETIME written;
+    written.dwLowDateTime = DWORD(std::uint64_t(stamp) & 0xFFFFFFFFu);
+    written.dwHighDateTime = DWORD(std::uint64_t(stamp) >> 32);
+    const bool ok = SetFileTime(h, nullptr, nullptr, &written) != FALSE;
+    CloseHandle(h);
+    return ok;
+}
+
 bool RemoveFile(std::u16string_view path) {
     const std::wstring name = WZ(path);
     if (DeleteFileW(name.c_str())) return true;

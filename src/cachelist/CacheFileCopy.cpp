@@ -1,0 +1,152 @@
+#include "cachelist/CacheFileCopy.h"
+
+#include <cstdio>
+
+#include "Limits.h"
+#include "cachelist/CacheItemList.h"
+#include "cachelist/SafeFileName.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "platform/Text.h"
+
+namespace {
+
+constexpr std::size_t kPathLimit = std::size_t(limits::kPathChars);   // a target keeps at most 259 characters
+constexpr int kLastNewName = 9999;
+
+// The URL's limits for a rebuilt folder structure: where "//" may start, where
+// the first "/" after it must lie before, and where the path must end before.
+constexpr std::size_t kSchemeEnd = 15;
+constexpr std::size_t kHostEnd = 80;
+constexpr std::size_t kPathEnd = 181;
+
+bool EndsWithSeparator(std::u16string_view path) { return !path.empty() && path.back() == platform::PathSeparator(); }
+
+// Whether the item is an HTML page whose URL names a folder rather than a
+// file: no path, or a last path segment without a dot.
+bool NamesFolderPage(std::u16string_view url, std::u16string_view contentType) {
+    if (contentType.size() < 9 || !platform::EqualsIgnoreAsciiCase(contentType.substr(0, 9), u"text/html")) return false;
+    const std::size_t slashes = url.find(u"//");
+    if (slashes == std::u16string_view::npos) return false;
+    const std::u16string_view rest = url.substr(slashes + 2);
+    const std::size_t lastSlash = rest.rfind(u'/');
+    const std::size_t lastDot = rest.rfind(u'.');
+    return lastSlash == std::u16string_view::npos || lastDot == std::u16string_view::npos || lastSlash > lastDot;
+}
+
+}  // namespace
+
+std::u16string WebSiteRelativePath(std::u16string_view url) {
+    const std::size_t slashes = url.find(u"//");
+    if (slashes == std::u16string_view::npos || slashes > kSchemeEnd) return {};
+    const std::size_t start = slashes + 2;
+    const std::size_t firstSlash = url.find(u'/', start);
+    if (firstSlash == std::u16string_view::npos || firstSlash >= kHostEnd) return {};
+    std::size_t end = url.find(u'?', start);
+    if (end == std::u16string_view::npos) end = url.size();
+    if (end >= kPathEnd) return {};
+
+    // Host, folders and file name, each one safe entry; empty segments ("//") add nothing.
+    std::u16string path;
+    std::u16string_view rest = url.substr(start, end - start);
+    while (!rest.empty()) {
+        const std::size_t slash = rest.find(u'/');
+        const std::u16string_view segment = rest.substr(0, slash);
+        if (!segment.empty()) {
+            path += SafeFileName(segment);
+            if (slash != std::u16string_view::npos) path += platform::PathSeparator();
+        }
+        if (slash == std::u16string_view::npos) break;
+        rest.remove_prefix(slash + 1);
+    }
+    return path;
+}
+
+bool CreateDirectoryPath(std::u16string_view path) {
+    if (path.empty()) return false;
+    if (platform::FolderExists(path)) return true;
+    const std::size_t cut = path.rfind(platform::PathSeparator());
+    if (cut != std::u16string_view::npos && cut > 0) CreateDirectoryPath(path.substr(0, cut));
+    return platform::CreateFolder(path);
+}
+
+CacheFileCopy::CacheFileCopy(CacheItemList& list, const CopyOptions& options) : list_(list), options_(options) {}
+
+CacheFileCopy::~CacheFileCopy() { Close(); }
+
+bool CacheFileCopy::Open(const char16_t* databasePath) { return list_.OpenBodyDatabase(databasePath); }
+
+void CacheFileCopy::Close() { list_.CloseBodyDatabase(); }
+
+std::u16string CacheFileCopy::JoinUnique(const std::u16string& folder, std::u16string_view name, bool unique) const {
+    if (name.empty()) return {};
+    std::u16string target = folder;
+    if (!EndsWithSeparator(target)) target += platform::PathSeparator();
+    const std::size_t nameStart = target.size();
+    target += name;
+    if (target.size() >= kPathLimit) return {};
+    if (!unique || !platform::PathExists(target)) return target;
+
+    // "base~n.ext"; a name without a dot keeps the dot of the form: "README~1.".
+    const std::size_t dot = name.rfind(u'.');
+    const std::u16string_view base = name.substr(0, dot);
+    const std::u16string_view ext = dot == std::u16string_view::npos ? std::u16string_view() : name.substr(dot + 1);
+    for (int n = 1; n <= kLastNewName; ++n) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%d", n);
+        target.resize(nameStart);
+        target += base;
+        target += u'~';
+        for (const char* d = digits; *d; ++d) target += char16_t(*d);
+        target += u'.';
+        target += ext;
+        if (target.size() >= kPathLimit) return {};
+        if (!platform::PathExists(target)) break;
+    }
+    return target;
+}
+
+std::u16string CacheFileCopy::MakeUniqueTarget(std::u16string_view fileName) const {
+    return JoinUnique(options_.copyFilesFolder, SafeFileName(fileName), options_.newNameIfExist != 0);
+}
+
+std::u16string CacheFileCopy::WebSiteTarget(const CacheItem& item) const {
+    std::u16string url = list_.UrlText(item);
+    if (NamesFolderPage(url, list_.ContentTypeText(item))) url += u'/';
+    std::u16string relative = WebSiteRelativePath(url);
+    // A path that names a folder takes the item's derived file name.
+    if (relative.empty() || EndsWithSeparator(relative)) {
+        const std::u16string name = SafeFileName(list_.FileNameText(item));
+        if (name.empty()) return {};
+        relative += name;
+    }
+    std::u16string folder = options_.copyFilesFolder;
+    const std::size_t cut = relative.rfind(platform::PathSeparator());
+    if (cut != std::u16string::npos) {
+        if (!EndsWithSeparator(folder)) folder += platform::PathSeparator();
+        folder += relative.substr(0, cut);
+        relative.erase(0, cut + 1);
+    }
+    return JoinUnique(folder, relative, options_.newNameIfExist != 0);
+}
+
+std::u16string CacheFileCopy::TargetOf(const CacheItem& item) const {
+    return options_.useWebSiteDirStructure ? WebSiteTarget(item) : MakeUniqueTarget(list_.FileNameText(item));
+}
+
+bool CacheFileCopy::CopyItem(const CacheItem& item) {
+    const std::u16string target = TargetOf(item);
+    bool copied = false;
+    if (!target.empty()) {
+        if (options_.useWebSiteDirStructure) {
+            const std::size_t cut = target.rfind(platform::PathSeparator());
+            if (cut != std::u16string::npos) CreateDirectoryPath(std::u16string_view(target).substr(0, cut));
+        }
+        copied = list_.ExtractBody(item.entryId, target.c_str());
+        // A time whose high half is zero lies in 1601: no time.
+        if (options_.updateModifiedTime && (item.lastModifiedTime >> 32) != 0)
+            platform::SetLastWriteTime(target, item.lastModifiedTime);
+    }
+    ++(copied ? written : failed);
+    return copied;
+}

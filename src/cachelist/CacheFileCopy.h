@@ -1,0 +1,72 @@
+#pragma once
+// Copying the cached bodies of items into a folder: flat, under their derived
+// file names, or rebuilt in the folders of the web site. The window's copy
+// command and the command line's "/copycachefiles" both use it; each walks
+// its items from the last to the first, so that when names clash the bottom
+// item gets the plain name and the ones above it "name~1.ext", "name~2.ext".
+//
+// Every name taken from the cache goes through SafeFileName, and a target
+// path is built only from the chosen folder and such names: no item can
+// write outside the folder, whatever its URL or file name says.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "settings/AppOptions.h"
+
+class CacheItemList;
+struct CacheItem;
+
+// The relative path of `url` inside the folder: host, path and file name
+// (no query), every segment made safe, joined by this system's separator;
+// empty when the URL has no "//" within its first 16 characters, no "/"
+// after it before character 80, or its path (up to "?") reaches character
+// 181. A URL whose path ends with "/" gives a path ending with the separator.
+std::u16string WebSiteRelativePath(std::u16string_view url);
+
+// Creates the folder `path` and every missing folder above it. True when a
+// folder stands at `path` afterwards.
+bool CreateDirectoryPath(std::u16string_view path);
+
+class CacheFileCopy {
+public:
+    // `list` gives the items' texts and the body connection; `options` the
+    // folder and the three switches. Both must outlive the copy.
+    CacheFileCopy(CacheItemList& list, const CopyOptions& options);
+    ~CacheFileCopy();
+    CacheFileCopy(const CacheFileCopy&) = delete;
+    CacheFileCopy& operator=(const CacheFileCopy&) = delete;
+
+    // Opens the body connection of the database at `databasePath`. False
+    // when it cannot be opened: every item then fails.
+    bool Open(const char16_t* databasePath);
+    // Writes the body of `item` to its target. With updateModifiedTime on and
+    // a Last-Modified time, the target's last-write time is set to it, also
+    // when the body could not be written but a file stands there. True when
+    // the body was written; false when the item has no usable target (no
+    // name, a path too long), its body row is missing or the file cannot be made.
+    bool CopyItem(const CacheItem& item);
+    // Closes the body connection.
+    void Close();
+
+    // The target of `item`, in the mode the options choose; empty when it has none.
+    std::u16string TargetOf(const CacheItem& item) const;
+    // The flat target of `fileName` (made safe): the folder and the name; when
+    // newNameIfExist is on and something exists there, the first free
+    // "base~n.ext" (n = 1 ... 9999; all taken: 9999). Empty when the name is
+    // empty or the path would reach 260 characters.
+    std::u16string MakeUniqueTarget(std::u16string_view fileName) const;
+
+    std::int32_t written = 0;   // bodies written since construction
+    std::int32_t failed = 0;    // items whose body could not be written
+
+private:
+    std::u16string WebSiteTarget(const CacheItem& item) const;
+    // `folder` and `name` joined; the first free "~n" name when asked. Empty
+    // when the result would reach 260 characters.
+    std::u16string JoinUnique(const std::u16string& folder, std::u16string_view name, bool unique) const;
+
+    CacheItemList& list_;
+    const CopyOptions& options_;
+};
