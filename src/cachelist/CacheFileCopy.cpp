@@ -1,7 +1,5 @@
 #include "cachelist/CacheFileCopy.h"
 
-#include <cstdio>
-
 #include "Limits.h"
 #include "cachelist/CacheItemList.h"
 #include "cachelist/SafeFileName.h"
@@ -92,12 +90,10 @@ std::u16string CacheFileCopy::JoinUnique(const std::u16string& folder, std::u16s
     const std::u16string_view base = name.substr(0, dot);
     const std::u16string_view ext = dot == std::u16string_view::npos ? std::u16string_view() : name.substr(dot + 1);
     for (int n = 1; n <= kLastNewName; ++n) {
-        char digits[8];
-        std::snprintf(digits, sizeof digits, "%d", n);
         target.resize(nameStart);
         target += base;
         target += u'~';
-        for (const char* d = digits; *d; ++d) target += char16_t(*d);
+        target += platform::DecimalText(n);
         target += u'.';
         target += ext;
         if (target.size() >= kPathLimit) return {};

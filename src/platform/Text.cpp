@@ -1,5 +1,7 @@
 #include "platform/Text.h"
 
+#include <charconv>
+
 namespace platform {
 
 std::string WideToUtf8(std::u16string_view text) {
@@ -83,6 +85,12 @@ std::size_t CopyCut(std::u16string_view text, char16_t* buffer, std::size_t capa
     text.copy(buffer, n);
     buffer[n] = 0;
     return n;
+}
+
+std::u16string DecimalText(long long value) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return std::u16string(static_cast<const char*>(digits), end);
 }
 
 bool EqualsIgnoreAsciiCase(std::u16string_view a, std::u16string_view b) {

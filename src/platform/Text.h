@@ -31,6 +31,9 @@ std::size_t WideLength(const char16_t* text);
 // written (0) when `capacity` is 0.
 std::size_t CopyCut(std::u16string_view text, char16_t* buffer, std::size_t capacity);
 
+// `value` in decimal digits, a minus sign first when it is negative; no grouping.
+std::u16string DecimalText(long long value);
+
 // ASCII-only case folding, as the program's case-insensitive comparisons use it:
 // only A-Z and a-z are folded, no locale applies.
 inline char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }

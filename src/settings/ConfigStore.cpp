@@ -6,6 +6,7 @@
 #include "Limits.h"
 #include "platform/ConfigPaths.h"
 #include "platform/Profile.h"
+#include "platform/Text.h"
 #include "settings/HexText.h"
 
 std::u16string ConfigFilePath() { return platform::SettingsFileLocation(); }
@@ -47,11 +48,7 @@ bool ConfigStore::ExchangeBool(const char16_t* key, std::int32_t& flag, std::int
 
 bool ConfigStore::ExchangeInt(const char16_t* key, std::int32_t& value, std::int32_t defaultValue) {
     if (writing) {
-        std::u16string text;
-        char digits[16];
-        auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        text.assign(digits, end);
-        Write(key, text.c_str());
+        Write(key, platform::DecimalText(value).c_str());
     } else {
         value = platform::ProfileReadInt(section.c_str(), key, defaultValue, fileName.c_str());
     }

@@ -4,6 +4,9 @@
 
 #include "Limits.h"
 #include "cache/CacheDatabase.h"
+#include "cachelist/CacheFileCopy.h"
+#include "i18n/GetString.h"
+#include "i18n/StringIds.h"
 #include "platform/Console.h"
 #include "platform/Text.h"
 #include "platform/WaitCursor.h"
@@ -41,18 +44,59 @@ void ChooseCacheFile(AppState& app) {
     if (app.options.cacheDbFilename[0] == 0) DefaultCachePath(app.options.cacheDbFilename);
 }
 
+namespace {
+
+// Copies the bodies of all items, the last one first, into `folder` with the
+// saved copy options; false (with the reason on standard error) when the
+// folder cannot be made. A summary goes to standard error.
+bool CopyCacheFiles(AppState& app, const char16_t* folder) {
+    CopyOptions options = app.options.copy;   // the saved folder itself stays as it was
+    platform::CopyCut(folder, options.copyFilesFolder, limits::kPathChars);
+    if (!CreateDirectoryPath(options.copyFilesFolder)) {
+        std::u16string message = GetString(kStrFolderAccessFailed);
+        message += u" \"";
+        message += options.copyFilesFolder;
+        message += u"\"";
+        platform::WriteErrorLine(message);
+        return false;
+    }
+    CacheItemList& list = app.list;
+    CacheFileCopy copy(list, options);
+    copy.Open(app.options.cacheDbFilename);   // when it fails, every item fails and the summary says so
+    for (std::int32_t i = list.itemCount - 1; i >= 0; --i) copy.CopyItem(*static_cast<const CacheItem*>(list.ItemAt(i)));
+    copy.Close();
+
+    std::u16string summary = u"Copied ";
+    summary += platform::DecimalText(copy.written);
+    summary += copy.written == 1 ? u" cached body into \"" : u" cached bodies into \"";
+    summary += options.copyFilesFolder;
+    summary += u"\"";
+    if (copy.failed > 0) {
+        summary += u"; ";
+        summary += platform::DecimalText(copy.failed);
+        summary += u" could not be copied (no body in the cache, or the file could not be made)";
+    }
+    platform::WriteErrorLine(summary);
+    return true;
+}
+
+}  // namespace
+
 bool RunCommandLineExport(AppState& app, int& exitCode) {
     const CommandLine& line = app.commandLine;
     std::int32_t format = 0;
     std::int32_t fileIndex = -1;
+    std::int32_t copyIndex = -1;
     for (std::int32_t i = 0; i + 1 < line.Count(); ++i) {
         std::int32_t code = ExportFormatFromSwitch(line.Arg(i));
         if (code != 0) {
             format = code;
             fileIndex = i + 1;
+        } else if (platform::EqualsIgnoreAsciiCase(line.Arg(i), u"/copycachefiles")) {
+            copyIndex = i + 1;
         }
     }
-    if (format == 0) return false;
+    if (format == 0 && copyIndex < 0) return false;
 
     CacheItemList& list = app.list;
     list.Initialize(nullptr, 0);
@@ -72,7 +116,8 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
     if (line.Find(u"/nosort") < 0) list.SortItemsByKeys();
     platform::RestoreCursor(cursor);
 
-    bool written = WriteBatchReport(list, line.Arg(fileIndex), ReportFormat(format));
+    bool written = format == 0 || WriteBatchReport(list, line.Arg(fileIndex), ReportFormat(format));
+    if (copyIndex >= 0 && !CopyCacheFiles(app, line.Arg(copyIndex))) written = false;
 
     exitCode = 0;
     if (!list.scanProblem.empty()) {

@@ -18,9 +18,14 @@ std::int32_t ExportFormatFromSwitch(const char16_t* token);
 // may leave it empty).
 void ChooseCacheFile(AppState& app);
 
-// Runs the export when the line holds a save switch with a token after it;
-// false (nothing changed) otherwise. When it ran, `exitCode` is 0 when the
-// output was written completely from a readable cache database, and 1 when
-// the output could not be written or the database could not be read (the
-// output is still written then, without items, and the reason is reported).
+// Runs the export when the line holds a save switch with a token after it,
+// or "/copycachefiles" with a folder after it (or both); false (nothing
+// changed) otherwise. The copy writes the bodies of all items, in the order
+// of the export and the last one first (as the window copies its rows), with
+// the saved copy options, and reports on standard error how many were
+// written and how many failed. When it ran, `exitCode` is 0 when the output
+// was written completely from a readable cache database, and 1 when the
+// output could not be written, the copy's folder could not be made, or the
+// database could not be read (the output is still written then, without
+// items, and the reason is reported).
 bool RunCommandLineExport(AppState& app, int& exitCode);

@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""The command line's "/copycachefiles": the cached bodies of every row copied
+into a folder by the saved copy options, run as a whole program."""
+import pathlib
+import shutil
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import harness   # noqa: E402
+
+
+def fixture_copy(program, name="copy_items.db"):
+    """A copy of a test database in the run's scratch folder."""
+    target = program.work / name
+    shutil.copyfile(program.fixtures / name, target)
+    return target
+
+
+def files_below(folder):
+    return {p.relative_to(folder).as_posix(): p.read_bytes() for p in folder.rglob("*") if p.is_file()}
+
+
+def test_flat_copy_of_every_row_with_new_names_for_clashing_files(program):
+    db = fixture_copy(program)
+    out = program.work / "bodies"
+    rc, stdout, stderr = program.run("/copycachefiles", program.path_arg(out), "/loadfile", program.path_arg(db),
+                                     "/nosort")
+    assert rc == 0, (rc, stderr)
+    assert stdout == b"", stdout
+    files = files_below(out)
+    # Entries 1, 2 and 3 all derive "logo.gif"; the last of them in the export gets the plain name.
+    assert files["logo.gif"] == b"body 3", sorted(files)
+    assert files["logo~1.gif"] == b"body 2"
+    assert files["logo~2.gif"] == b"body 1"
+    assert len(files) == 19, sorted(files)   # 20 rows, entry 40 without a body
+    message = stderr.decode("utf-8")
+    assert "Copied 19 cached bodies" in message and "1 could not be copied" in message, message
+    # Nothing beside the folder and the database copy.
+    assert sorted(p.name for p in program.work.iterdir()) == sorted(["bodies", "config", db.name])
+
+
+def test_web_site_folders_by_the_saved_options_never_leave_the_folder(program):
+    db = fixture_copy(program)
+    settings = program.settings_file()
+    settings.parent.mkdir(parents=True, exist_ok=True)
+    saved = "[General]\nCopyFilesFolder=saved-folder\nUseWebSiteDirStructure=1\n"
+    settings.write_text(saved)
+    out = program.work / "site"
+    rc, _, stderr = program.run("/copycachefiles", program.path_arg(out), "/loadfile", program.path_arg(db))
+    assert rc == 0, (rc, stderr)
+    files = files_below(out)
+    assert files["example.com/a/logo.gif"] == b"body 1", sorted(files)
+    assert files["evil.com/__/__/__/__/tmp/escape.txt"] == b"body 10"
+    assert files["evil.com/_con/_AUX.txt"] == b"body 13"
+    assert sorted(p.name for p in program.work.iterdir()) == sorted(["site", "config", db.name])
+    assert settings.read_text() == saved   # the command line never writes the settings
+
+
+def test_copy_and_export_in_one_run(program):
+    db = fixture_copy(program)
+    out = program.work / "bodies"
+    report = program.work / "report.txt"
+    rc, _, stderr = program.run("/stab", program.path_arg(report), "/copycachefiles", program.path_arg(out),
+                                "/loadfile", program.path_arg(db))
+    assert rc == 0, (rc, stderr)
+    assert report.read_bytes().count(b"\r\x00\n\x00") == 21   # the title line and 20 rows
+    assert len(files_below(out)) == 19
+
+
+def test_a_folder_that_cannot_be_made_fails_with_a_message(program):
+    db = fixture_copy(program)
+    blocker = program.work / "a-file"
+    blocker.write_bytes(b"x")
+    rc, _, stderr = program.run("/copycachefiles", program.path_arg(blocker / "inside"), "/loadfile",
+                                program.path_arg(db))
+    assert rc == 1, (rc, stderr)
+    assert "Failed to access the specified folder" in stderr.decode("utf-8"), stderr
+
+
+if __name__ == "__main__":
+    sys.exit(harness.main([
+        test_flat_copy_of_every_row_with_new_names_for_clashing_files,
+        test_web_site_folders_by_the_saved_options_never_leave_the_folder,
+        test_copy_and_export_in_one_run,
+        test_a_folder_that_cannot_be_made_fails_with_a_message,
+    ]))
