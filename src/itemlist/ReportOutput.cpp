@@ -33,12 +33,14 @@ bool ReportOutput::EndRecord() {
 FileReportOutput::~FileReportOutput() { Close(); }
 
 bool FileReportOutput::Create(std::u16string_view path) {
+    destination = path;
     if (file_.Create(path)) return true;
     openError_ = file_.errorCode();
     return false;
 }
 
 bool FileReportOutput::OpenStandardOutput() {
+    destination = u"standard output";
     if (file_.OpenStandardOutput()) return true;
     openError_ = file_.errorCode();
     return false;

@@ -31,6 +31,9 @@ public:
     int errorCode() const { return errorCode_; }
     std::size_t pendingSize() const { return pending_.size(); }
 
+    // What the report goes to, for messages: a file's path, "standard output"; may be empty.
+    std::u16string destination;
+
 protected:
     // Hands `count` bytes to the destination; on failure returns false and
     // sets `error` to the system's error code.

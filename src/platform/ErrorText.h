@@ -20,6 +20,11 @@ std::u16string GetErrorText(int code);
 // message on standard error on POSIX.
 void ShowErrorMessage(std::u16string_view message, std::u16string_view caption, WindowHandle owner);
 
+// Whether an error message names the file it concerns: on POSIX, where
+// messages go to standard error among other programs' lines (true); on
+// Windows the message box shows the system's text alone (false).
+bool ErrorMessagesNameTheirFile();
+
 // Test seam: while set, ShowErrorMessage hands its arguments to `sink`
 // instead of showing anything. Returns the sink it replaces (null: none).
 using ErrorMessageSink = void (*)(std::u16string_view message, std::u16string_view caption,

@@ -17,6 +17,14 @@ std::u16string FormatErrorMessage(int code) {
     return message;
 }
 
-void ShowErrorBox(int code, platform::WindowHandle owner) {
-    platform::ShowErrorMessage(FormatErrorMessage(code), u"Error", owner);
+std::u16string ErrorBoxMessage(int code, std::u16string_view file) {
+    if (file.empty() || !platform::ErrorMessagesNameTheirFile()) return FormatErrorMessage(code);
+    std::u16string message(file);
+    message += u": ";
+    message += FormatErrorMessage(code);
+    return message;
+}
+
+void ShowErrorBox(int code, platform::WindowHandle owner, std::u16string_view file) {
+    platform::ShowErrorMessage(ErrorBoxMessage(code, file), u"Error", owner);
 }

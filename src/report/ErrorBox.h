@@ -8,6 +8,10 @@
 #include "platform/WindowHandles.h"
 
 // `code` 0 means the system's last error of this thread. `owner` may be none.
-void ShowErrorBox(int code, platform::WindowHandle owner);
-// The message ShowErrorBox shows for `code`, at most 1023 characters.
+// `file` names what failed (a path, "standard output"); where the platform's
+// messages name their file it stands first: "<file>: Error 2: ...".
+void ShowErrorBox(int code, platform::WindowHandle owner, std::u16string_view file = {});
+// "Error %d: %s" for `code`, at most 1023 characters.
 std::u16string FormatErrorMessage(int code);
+// The message ShowErrorBox shows for `code` and `file`.
+std::u16string ErrorBoxMessage(int code, std::u16string_view file);

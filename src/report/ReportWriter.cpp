@@ -189,7 +189,7 @@ bool WriteBatchReportTo(ItemList& list, ReportOutput& output, ReportFormat forma
         const ListItem* item = list.ItemAt(i);
         if (!list.IncludeInExport(item)) continue;
         if (!WriteItem(list, output, item, format)) {
-            ShowErrorBox(output.errorCode(), nullptr);
+            ShowErrorBox(output.errorCode(), nullptr, output.destination);
             allWritten = false;
             break;
         }
@@ -204,7 +204,7 @@ bool WriteBatchReport(ItemList& list, std::u16string_view path, ReportFormat for
     FileReportOutput output;
     bool opened = path.empty() ? output.OpenStandardOutput() : output.Create(path);
     if (!opened) {
-        ShowErrorBox(output.openErrorCode(), nullptr);
+        ShowErrorBox(output.openErrorCode(), nullptr, path.empty() ? std::u16string_view(u"standard output") : path);
         return false;
     }
     bool allWritten = WriteBatchReportTo(list, output, format, true);

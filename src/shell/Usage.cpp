@@ -1,5 +1,52 @@
 #include "shell/Usage.h"
 
+#include "platform/Text.h"
+#include "shell/CommandLine.h"
+#include "shell/CommandLineExport.h"
+
+namespace {
+
+// The switches and whether an argument follows each.
+struct KnownSwitch {
+    const char16_t* name;
+    bool takesArgument;
+};
+constexpr KnownSwitch kOtherSwitches[] = {
+    {u"/sort", true},         {u"/nosort", false},       {u"/loadfile", true},
+    {u"/nosaveload", false},  {u"/savelangfile", false}, {u"/deleteregkey", false},
+    {u"/copycachefiles", true},
+};
+
+// 1 + the arguments the token takes when it is a switch; 0 when it is none.
+int SwitchLength(const char16_t* token) {
+    if (ExportFormatFromSwitch(token) != 0) return 2;
+    for (const KnownSwitch& s : kOtherSwitches)
+        if (platform::EqualsIgnoreAsciiCase(token, s.name)) return s.takesArgument ? 2 : 1;
+    return 0;
+}
+
+}  // namespace
+
+std::u16string NothingToDoText(const CommandLine& line) {
+    std::u16string unknown;
+    std::u16string lastSaveSwitch;
+    for (std::int32_t i = 0; i < line.Count();) {
+        const int length = SwitchLength(line.Arg(i));
+        if (length == 0) {
+            unknown += unknown.empty() ? u"\"" : u" \"";
+            unknown += line.Arg(i);
+            unknown += u'"';
+            ++i;
+            continue;
+        }
+        if (ExportFormatFromSwitch(line.Arg(i)) != 0 && i + 1 >= line.Count()) lastSaveSwitch = line.Arg(i);
+        i += length;
+    }
+    if (!unknown.empty()) return u"not understood: " + unknown;
+    if (!lastSaveSwitch.empty()) return lastSaveSwitch + u" needs an output file after it";
+    return u"nothing to do: give a save switch and an output file, or /copycachefiles and a folder";
+}
+
 std::u16string_view UsageText() {
     return u"drovemark - reads a web browser's HTTP disk cache (Cache.db) and exports its entries\n"
            u"\n"

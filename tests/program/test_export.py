@@ -134,11 +134,39 @@ def test_runs_that_export_nothing(program):
     rc, _, _ = program.run("/deleteregkey", "/stext", program.path_arg(out), "/loadfile", program.path_arg(db))
     assert rc == 0 and not out.exists()
     if not program.windows:
-        rc, stdout, _ = program.run("/stext")          # a save switch without a file: no export
-        assert rc == 0 and b"Usage: drovemark" in stdout
         for arg in ("--help", "/?"):
             rc, stdout, _ = program.run(arg)
             assert rc == 0 and b"Usage: drovemark" in stdout
+        rc, stdout, _ = program.run()
+        assert rc == 0 and b"Usage: drovemark" in stdout
+
+
+def test_a_command_line_the_program_cannot_use_fails_on_posix(program):
+    """Where no window can open, a mistyped switch is an error a script can see."""
+    if program.windows:
+        return   # the Windows program opens its window for such a line
+    cases = [
+        (("/bogus", "x"), b'not understood: "/bogus" "x"'),
+        (("/stabb", "out.txt"), b'not understood: "/stabb" "out.txt"'),
+        (("/stext",), b"/stext needs an output file after it"),
+        (("/loadfile", "Cache.db", "/nosort"), b"nothing to do"),
+    ]
+    for args, said in cases:
+        rc, stdout, stderr = program.run(*args)
+        assert rc == 2, (args, rc)
+        assert stdout == b"", (args, stdout)
+        assert said in stderr and b"Usage: drovemark" in stderr, (args, stderr)
+        assert not (program.work / "out.txt").exists()
+
+
+def test_a_failed_write_names_its_file_on_posix(program):
+    if program.windows:
+        return   # the Windows program shows the system's text in a message box
+    db = real_copy(program)
+    out = program.work / "no-such-folder" / "out.txt"
+    rc, _, stderr = program.run("/stab", program.path_arg(out), "/loadfile", program.path_arg(db))
+    assert rc == 1
+    assert stderr.decode("utf-8").startswith(str(out) + ": Error 2: "), stderr
 
 
 def test_a_database_that_cannot_be_read_still_writes_the_export_and_fails(program):
@@ -214,6 +242,8 @@ if __name__ == "__main__":
         test_the_last_save_switch_with_a_file_wins,
         test_an_empty_file_name_writes_to_standard_output,
         test_runs_that_export_nothing,
+        test_a_command_line_the_program_cannot_use_fails_on_posix,
+        test_a_failed_write_names_its_file_on_posix,
         test_a_database_that_cannot_be_read_still_writes_the_export_and_fails,
         test_an_output_that_cannot_be_created_fails,
         test_settings_are_read_but_never_written,

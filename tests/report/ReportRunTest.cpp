@@ -81,10 +81,11 @@ TEST_F(ReportRunTest, OutputThatCannotBeCreatedShowsTheSystemError) {
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].caption, u"Error");
     std::u16string message = Shown()[0].message;
-    ASSERT_EQ(message.rfind(u"Error ", 0), 0u) << std::string(message.begin(), message.end());
-    int code = std::stoi(std::string(message.begin() + 6, message.end()));
+    const std::size_t at = message.find(u"Error ");
+    ASSERT_NE(at, std::u16string::npos) << std::string(message.begin(), message.end());
+    int code = std::stoi(std::string(message.begin() + std::ptrdiff_t(at) + 6, message.end()));
     EXPECT_NE(code, 0);
-    EXPECT_EQ(message, FormatErrorMessage(code));
+    EXPECT_EQ(message, ErrorBoxMessage(code, ToWide(folder_ / "missing" / "out.txt")));
     EXPECT_NE(platform::GetErrorText(code), u"Unknown Error");
     EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
 }

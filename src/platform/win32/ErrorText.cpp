@@ -37,6 +37,8 @@ std::u16string GetErrorText(int code) {
     return text;
 }
 
+bool ErrorMessagesNameTheirFile() { return false; }
+
 void ShowErrorMessage(std::u16string_view message, std::u16string_view caption, WindowHandle owner) {
     if (g_sink) {
         g_sink(message, caption, owner);

@@ -72,5 +72,5 @@ TEST_F(ReportStreamsTest, RefusedWriteShowsTheErrorOnStandardError) {
     platform::SetErrorMessageSinkForTest(previous);
     EXPECT_FALSE(written);
     // One message, for the first record; the title line's failure is ignored.
-    EXPECT_EQ(ReadFileBytes(folder_ / "stderr"), "Error 28: No space left on device\n");
+    EXPECT_EQ(ReadFileBytes(folder_ / "stderr"), "/dev/full: Error 28: No space left on device\n");
 }
