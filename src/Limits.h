@@ -26,6 +26,7 @@ constexpr int kCommandLineSortKeys = 32;     // "/sort" switches kept; later one
 constexpr int kFindTextChars = 256;          // the find dialog's search text, terminator included
 
 // Reports.
+constexpr int kReportBlockBytes = 256 * 1024;   // report bytes collected before they are written
 constexpr int kCreditLineChars = 1023;       // the HTML credit line (a 1024-character buffer)
 constexpr int kXmlNameChars = 255;           // an XML element name (a 256-character buffer)
 constexpr int kXmlRootLineChars = 255;       // the XML root tag lines

@@ -21,7 +21,9 @@ void ReportOutput::AppendUtf16Le(std::u16string_view text) {
     }
 }
 
-bool ReportOutput::EndRecord() {
+bool ReportOutput::EndRecord() { return pending_.size() < blockBytes || Flush(); }
+
+bool ReportOutput::Flush() {
     if (pending_.empty()) return true;
     int error = 0;
     bool written = Deliver(pending_.data(), pending_.size(), error);
@@ -48,7 +50,7 @@ bool FileReportOutput::OpenStandardOutput() {
 
 void FileReportOutput::Close() {
     if (!file_.isOpen()) return;
-    EndRecord();
+    Flush();
     file_.Close();
 }
 

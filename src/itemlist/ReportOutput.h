@@ -1,15 +1,18 @@
 #pragma once
-// Where a report goes. The writers hand it text fragments; the fragments of
-// one record are collected in memory and go to the destination in one write
-// when the record ends (EndRecord), so a report costs one system call per
-// record rather than one per fragment. A failed write is seen at the end of
-// the record it belongs to.
+// Where a report goes. The writers hand it text fragments and end each
+// record (EndRecord); the bytes are collected in memory and go to the
+// destination in blocks of about kReportBlockBytes, written when a record
+// ends and the block is full, and on Flush. So a report of any size costs a
+// few system calls, and a block never ends inside a record. A failed write
+// is seen at the end of the record that filled the block (or at Flush): the
+// whole block is then lost, and the caller stops.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Limits.h"
 #include "platform/Files.h"
 
 class ReportOutput {
@@ -23,16 +26,22 @@ public:
     void Append(const void* bytes, std::size_t count);
     // Adds the UTF-16 code units of `text`, each low byte first, without a terminator.
     void AppendUtf16Le(std::u16string_view text);
-    // Writes the collected bytes to the destination in one write and starts
-    // a new record. False when that write failed (errorCode() tells why); the
-    // record's bytes are dropped either way. True when nothing was collected.
+    // Ends a record: when at least blockBytes are collected, writes them to
+    // the destination in one write. False when that write failed
+    // (errorCode() tells why); the collected bytes are dropped either way.
+    // True when nothing was written.
     bool EndRecord();
+    // Writes whatever is collected; false when that write failed. True when
+    // nothing was collected.
+    bool Flush();
     // The system error code of the last failed write; 0 when none failed.
     int errorCode() const { return errorCode_; }
     std::size_t pendingSize() const { return pending_.size(); }
 
     // What the report goes to, for messages: a file's path, "standard output"; may be empty.
     std::u16string destination;
+    // Bytes collected before EndRecord writes them; 0 writes every record as it ends.
+    std::size_t blockBytes = std::size_t(limits::kReportBlockBytes);
 
 protected:
     // Hands `count` bytes to the destination; on failure returns false and
@@ -67,9 +76,11 @@ private:
     int openError_ = 0;
 };
 
-// A report collected in memory (tests; the clipboard text).
+// A report collected in memory (tests; the clipboard text). Each record is
+// in `bytes` as soon as it ends.
 class MemoryReportOutput : public ReportOutput {
 public:
+    MemoryReportOutput() { blockBytes = 0; }
     std::string bytes;
 
 protected:

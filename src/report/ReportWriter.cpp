@@ -195,7 +195,14 @@ bool WriteBatchReportTo(ItemList& list, ReportOutput& output, ReportFormat forma
         }
     }
 
+    // Every record must be on its way before the run counts as written; the
+    // end of the file, like its start, may fail unreported.
+    if (allWritten && !output.Flush()) {
+        ShowErrorBox(output.errorCode(), nullptr, output.destination);
+        allWritten = false;
+    }
     WriteReportEnd(list, output, format);
+    output.Flush();
     platform::RestoreCursor(previousCursor);
     return allWritten;
 }

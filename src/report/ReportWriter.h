@@ -29,8 +29,10 @@ bool WriteBatchReport(ItemList& list, std::u16string_view path, ReportFormat for
 
 // The run on an output that is already open: encoding, column order,
 // byte-order mark (when `byteOrderMark` and the format is UTF-16), the start
-// of the file, every exported item, the end of the file. Stops after the
-// first record whose write fails and shows the error message for it.
+// of the file, every exported item, the end of the file; everything is
+// written when it returns. Stops at the first block of records whose write
+// fails (the last one is written before the end of the file) and shows the
+// error message for it; a failure of the end itself is not reported.
 bool WriteBatchReportTo(ItemList& list, ReportOutput& output, ReportFormat format, bool byteOrderMark);
 
 // The pieces of a run, for runs over other sequences of items (the rows of

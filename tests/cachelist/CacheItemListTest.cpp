@@ -352,14 +352,14 @@ TEST_F(CacheItemListTest, WritesTheHtmlPageFrame) {
     list.BuildDisplayOrder();
     MemoryReportOutput output;
     list.WriteHtmlHeader(output, ReportFormat::HtmlHorizontal);
-    output.EndRecord();
+    output.Flush();
     EXPECT_EQ(output.bytes.rfind("<!DOCTYPE HTML PUBLIC", 0), 0u) << output.bytes;
     EXPECT_NE(output.bytes.find("<title>Safari Cache List</title>"), std::string::npos) << output.bytes;
     EXPECT_NE(output.bytes.find("<th>Filename\r\n"), std::string::npos) << output.bytes;
     EXPECT_NE(output.bytes.find("<th>Cache-Control\r\n"), std::string::npos) << output.bytes;
     output.bytes.clear();
     list.WriteHtmlFooter(output, ReportFormat::HtmlHorizontal);
-    output.EndRecord();
+    output.Flush();
     EXPECT_EQ(output.bytes, "</table>\r\n\r\n</body></html>");
 }
 

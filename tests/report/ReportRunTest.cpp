@@ -27,10 +27,13 @@ void Capture(std::u16string_view message, std::u16string_view caption, platform:
     Shown().push_back({std::u16string(message), std::u16string(caption)});
 }
 
-// An output whose `failAt`-th write (counting from 1) fails with `error`.
+// An output whose `failAt`-th write (counting from 1) fails with `error`; it
+// writes every record as it ends unless given a block size.
 class FailingOutput : public ReportOutput {
 public:
-    FailingOutput(int failAt, int error) : failAt_(failAt), error_(error) {}
+    FailingOutput(int failAt, int error, std::size_t block = 0) : failAt_(failAt), error_(error) {
+        blockBytes = block;
+    }
     std::vector<std::string> writes;   // every write that was accepted
 
 protected:
@@ -100,6 +103,31 @@ TEST_F(ReportRunTest, FailedRecordStopsTheRunButTheEndIsWritten) {
     EXPECT_EQ(output.writes[2], Utf16Bytes(u"</safari_cache_list>\r\n"));
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].message, FormatErrorMessage(28));
+}
+
+TEST_F(ReportRunTest, RecordsGoOutInBlocksThatNeverSplitARecord) {
+    FailingOutput output(0, 0, 40);
+    EXPECT_TRUE(WriteBatchReportTo(list_, output, ReportFormat::TabDelimited, true));
+    ASSERT_GT(output.writes.size(), 1u);
+    std::string all;
+    for (std::size_t i = 0; i < output.writes.size(); ++i) {
+        const std::string& block = output.writes[i];
+        if (i + 1 < output.writes.size()) EXPECT_GE(block.size(), 40u) << i;
+        EXPECT_EQ(block.substr(block.size() - 4), std::string("\r\0\n\0", 4)) << "block " << i << " ends inside a line";
+        all += block;
+    }
+    EXPECT_EQ(all, RunReport(list_, ReportFormat::TabDelimited));
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(ReportRunTest, AFailedLastBlockFailsTheRunBeforeTheEndIsWritten) {
+    // Everything fits one block: its write, after the last record, fails.
+    FailingOutput output(1, 28, 1 << 20);
+    EXPECT_FALSE(WriteBatchReportTo(list_, output, ReportFormat::Xml, true));
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].message, FormatErrorMessage(28));
+    ASSERT_EQ(output.writes.size(), 1u);   // the end of the file is still written after it
+    EXPECT_EQ(output.writes[0], Utf16Bytes(u"</safari_cache_list>\r\n"));
 }
 
 TEST_F(ReportRunTest, FailuresOfTheFrameAreIgnored) {
