@@ -61,6 +61,9 @@ constexpr int kReadAheadMinBytes = 16 * 1024;
 constexpr int kReadAheadStartBytes = 64 * 1024;
 constexpr int kReadAheadMaxBytes = 256 * 1024;  // larger blocks fall out of the processor's cache
 
+// The scan looks at the window's messages at most this often (milliseconds).
+constexpr int kPumpIntervalMs = 5;
+
 // Settings file.
 constexpr int kHexTextChars = 8192;          // a byte block as hexadecimal text: at most 2731 bytes
 constexpr int kQuotedValueChars = 65536;     // a settings text written inside an extra pair of quotes

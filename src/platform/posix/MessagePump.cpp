@@ -4,10 +4,7 @@
 
 namespace platform {
 
-// No window messages here: only the hook runs.
-bool PumpWaitingMessages() {
-    RunBetweenRowsHook();
-    return true;
-}
+// No window messages here.
+bool DispatchWaitingMessages() { return true; }
 
 }  // namespace platform

@@ -6,8 +6,7 @@
 
 namespace platform {
 
-bool PumpWaitingMessages() {
-    RunBetweenRowsHook();
+bool DispatchWaitingMessages() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {

@@ -59,3 +59,29 @@ TEST(PumpWaitingMessages, KeepsWmQuitForTheMainLoop) {
     EXPECT_EQ(msg.wParam, WPARAM(7));
     DestroyWindow(window);
 }
+
+TEST(PumpWhenDue, LooksAtTheMessagesOnlyWhenTheIntervalHasPassed) {
+    HWND window = MakeWindow();
+    ASSERT_NE(window, nullptr);
+    received = 0;
+    int hookCalls = 0;
+    platform::SetBetweenRowsHook([](void* c) { ++*static_cast<int*>(c); }, &hookCalls);
+    platform::SetPumpIntervalForTest(3600 * 1000);
+    PostMessageW(window, WM_APP + 1, 0, 0);
+    EXPECT_TRUE(platform::PumpWhenDue());   // the first call looks
+    EXPECT_EQ(received, 1);
+    PostMessageW(window, WM_APP + 1, 0, 0);
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(platform::PumpWhenDue());
+    EXPECT_EQ(received, 1);                 // not due within the hour
+    EXPECT_EQ(hookCalls, 101);              // the hook runs on every call
+    platform::SetPumpIntervalForTest(0);
+    EXPECT_TRUE(platform::PumpWhenDue());
+    EXPECT_EQ(received, 2);
+    PostQuitMessage(3);
+    EXPECT_FALSE(platform::PumpWhenDue());  // a quit met on a due look still ends the loop
+    MSG msg;
+    EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    platform::SetPumpIntervalForTest(-1);
+    platform::SetBetweenRowsHook(nullptr, nullptr);
+    DestroyWindow(window);
+}

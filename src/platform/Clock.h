@@ -1,0 +1,13 @@
+#pragma once
+// A clock for pacing work (how long since the window last looked at its
+// messages, since a progress line was last drawn): milliseconds that only
+// ever grow, from an arbitrary start. Reading it costs no system call on
+// either system (Linux's vDSO coarse clock, Windows' tick count).
+
+#include <cstdint>
+
+namespace platform {
+
+std::uint64_t MonotonicMilliseconds();
+
+}  // namespace platform
