@@ -54,6 +54,12 @@ public:
 // (when given) receives the reason in words.
 bool ScanCacheDatabase(CacheEntrySink& sink, const char16_t* path, std::u16string* problem = nullptr);
 
+// The number of rows of the blob table of the database at `path`, opened as
+// the scan opens it; -1 when it cannot be told. It reads every page of the
+// table (not the blobs' overflow pages): for a progress display, not for
+// every load.
+std::int64_t CountCacheRows(const char16_t* path);
+
 // Opens the cache database read-only as described above. Null on failure
 // (a missing file, an empty path). Close with sqlite3_close. `readAhead`
 // reads the file in blocks (cache/ReadAheadFile.h): for whole-table scans;

@@ -294,6 +294,7 @@ void ItemList::GetCellColors(ReportFormat format, std::int32_t, const ListItem*,
 }
 
 void ItemList::OnItemAdded() {
+    if (progress && itemCount % kProgressStep == 0) progress->ItemsLoaded(itemCount);
     if (!statusBar || progressInterval <= 0 || itemCount % progressInterval != 0) return;
     const char16_t* format = GetLoadingFormat();
     if (!format) return;

@@ -33,6 +33,18 @@ struct FindQuery {
     const char16_t* text;
     std::uint32_t flags;
 };
+// Told how a long load or report run goes on (the command line's progress
+// line on a terminal). Called every kProgressStep items.
+class ListProgress {
+public:
+    virtual ~ListProgress() = default;
+    // `count` items are loaded so far.
+    virtual void ItemsLoaded(std::int32_t count) = 0;
+    // `done` of `total` items are written.
+    virtual void ItemsWritten(std::int32_t done, std::int32_t total) = 0;
+};
+constexpr std::int32_t kProgressStep = 256;
+
 constexpr std::uint32_t kFindDown = 1;
 constexpr std::uint32_t kFindWholeWord = 2;
 constexpr std::uint32_t kFindMatchCase = 4;
@@ -73,7 +85,8 @@ public:
     // background, no text colour, no font size, not bold.
     virtual void GetCellColors(ReportFormat format, std::int32_t displayPosition, const ListItem* item,
                                CellStyle& style);
-    // Shows the loading progress text on the status bar every progressInterval items.
+    // Shows the loading progress text on the status bar every progressInterval
+    // items, and tells `progress` every kProgressStep items.
     virtual void OnItemAdded();
     // printf-style format of the progress text ("%d" = item count), or null for none: null.
     virtual const char16_t* GetLoadingFormat();
@@ -186,6 +199,8 @@ public:
     ColumnDef* columns = nullptr;
     platform::WindowHandle statusBar = nullptr;
     std::int32_t progressInterval = 0;
+    // Told of the progress of loads and report runs; none by default.
+    ListProgress* progress = nullptr;
     // The keys of the "/sort" switches, in order: the first is the primary key.
     std::int32_t commandLineSortKeyCount = 0;
     SortKey commandLineSortKeys[limits::kCommandLineSortKeys] = {};

@@ -11,5 +11,10 @@ namespace platform {
 void WriteOutputText(std::u16string_view text);
 // Writes `text` and a line end to standard error.
 void WriteErrorLine(std::u16string_view text);
+// Writes `text` to standard error as it is (a progress line redrawn in place).
+void WriteErrorText(std::u16string_view text);
+// Whether standard error is a terminal (a console window on Windows) that a
+// person watches, rather than a file or a pipe.
+bool StandardErrorIsTerminal();
 
 }  // namespace platform

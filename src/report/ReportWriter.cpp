@@ -187,6 +187,7 @@ bool WriteBatchReportTo(ItemList& list, ReportOutput& output, ReportFormat forma
     bool allWritten = true;
     for (std::int32_t i = 0; i < list.itemCount; ++i) {
         const ListItem* item = list.ItemAt(i);
+        if (list.progress && i % kProgressStep == 0) list.progress->ItemsWritten(i, list.itemCount);
         if (!list.IncludeInExport(item)) continue;
         if (!WriteItem(list, output, item, format)) {
             ShowErrorBox(output.errorCode(), nullptr, output.destination);

@@ -13,6 +13,7 @@
 #include "itemlist/ReportFormat.h"
 #include "report/ReportWriter.h"
 #include "shell/SettingsExchange.h"
+#include "shell/TerminalProgress.h"
 #include "shell/CommandLine.h"
 #include "shell/AppState.h"
 
@@ -110,6 +111,8 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
         list.AddSortKey(descending ? value + 1 : value, descending);
     }
 
+    TerminalProgress progress(app.options.cacheDbFilename, format != 0 ? line.Arg(fileIndex) : u"");
+    list.progress = &progress;
     void* cursor = platform::ShowWaitCursor();
     list.itemCount = 0;
     list.LoadItems();
@@ -117,6 +120,8 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
     platform::RestoreCursor(cursor);
 
     bool written = format == 0 || WriteBatchReport(list, line.Arg(fileIndex), ReportFormat(format));
+    progress.Finish();
+    list.progress = nullptr;
     if (copyIndex >= 0 && !CopyCacheFiles(app, line.Arg(copyIndex))) written = false;
 
     exitCode = 0;

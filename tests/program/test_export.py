@@ -159,6 +159,33 @@ def test_a_command_line_the_program_cannot_use_fails_on_posix(program):
         assert not (program.work / "out.txt").exists()
 
 
+def test_standard_output_is_exactly_the_report_when_standard_error_is_a_terminal(program):
+    if program.windows:
+        return
+    import os
+    import pty
+    import subprocess
+    db = real_copy(program)
+    plain = export(program, "/stab", db, "/nosort")
+    master, slave = pty.openpty()
+    try:
+        env = dict(os.environ, LC_ALL="C", TZ="UTC", XDG_CONFIG_HOME=str(program.config))
+        proc = subprocess.run([str(program.exe), "/stab", "", "/loadfile", str(db), "/nosort"], stdout=subprocess.PIPE,
+                              stderr=slave, stdin=subprocess.DEVNULL, env=env, timeout=120)
+    finally:
+        os.close(slave)
+    os.set_blocking(master, False)
+    try:
+        shown = os.read(master, 65536)
+    except (BlockingIOError, OSError):
+        shown = b""
+    os.close(master)
+    assert proc.returncode == 0
+    assert proc.stdout == plain
+    # A short run draws no progress line; a long one clears it: nothing but blanks may stay.
+    assert shown.replace(b"\r", b"").strip(b" ") == b"" or b"Reading" in shown, shown
+
+
 def test_a_failed_write_names_its_file_on_posix(program):
     if program.windows:
         return   # the Windows program shows the system's text in a message box
@@ -244,6 +271,7 @@ if __name__ == "__main__":
         test_runs_that_export_nothing,
         test_a_command_line_the_program_cannot_use_fails_on_posix,
         test_a_failed_write_names_its_file_on_posix,
+        test_standard_output_is_exactly_the_report_when_standard_error_is_a_terminal,
         test_a_database_that_cannot_be_read_still_writes_the_export_and_fails,
         test_an_output_that_cannot_be_created_fails,
         test_settings_are_read_but_never_written,

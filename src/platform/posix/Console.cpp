@@ -27,4 +27,8 @@ void WriteOutputText(std::u16string_view text) { WriteAll(STDOUT_FILENO, WideToU
 
 void WriteErrorLine(std::u16string_view text) { WriteAll(STDERR_FILENO, WideToUtf8(text) + "\n"); }
 
+void WriteErrorText(std::u16string_view text) { WriteAll(STDERR_FILENO, WideToUtf8(text)); }
+
+bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
 }  // namespace platform

@@ -27,4 +27,12 @@ void WriteOutputText(std::u16string_view text) { WriteAll(STD_OUTPUT_HANDLE, Wid
 
 void WriteErrorLine(std::u16string_view text) { WriteAll(STD_ERROR_HANDLE, WideToUtf8(text) + "\r\n"); }
 
+void WriteErrorText(std::u16string_view text) { WriteAll(STD_ERROR_HANDLE, WideToUtf8(text)); }
+
+bool StandardErrorIsTerminal() {
+    DWORD mode = 0;
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    return error && error != INVALID_HANDLE_VALUE && GetConsoleMode(error, &mode) != FALSE;
+}
+
 }  // namespace platform
