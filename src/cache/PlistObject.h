@@ -1,25 +1,13 @@
 #pragma once
 // One object decoded from a binary property list: a temporary owned by
-// whoever reads it. Kinds are the high nibble of the object's marker byte.
+// whoever reads it. Its kind is the high nibble of the object's marker byte
+// (PlistKind, in PlistFormat.h).
 
 #include <cstdint>
 
 #include "Limits.h"
 #include "base/Containers.h"
-
-enum PlistKind : std::uint16_t {
-    kPlistSimple = 0x0,      // null, false, true, fill
-    kPlistInteger = 0x1,
-    kPlistReal = 0x2,
-    kPlistDate = 0x3,
-    kPlistData = 0x4,
-    kPlistAsciiString = 0x5,
-    kPlistUnicodeString = 0x6,
-    kPlistUid = 0x8,
-    kPlistArray = 0xA,
-    kPlistSet = 0xC,
-    kPlistDictionary = 0xD,
-};
+#include "cache/PlistFormat.h"
 
 class PlistObject {
 public:

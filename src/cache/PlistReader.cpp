@@ -8,23 +8,14 @@
 
 namespace {
 
-constexpr std::uint32_t kHeaderBytes = 8;
-constexpr std::uint32_t kTrailerBytes = 32;
+// The lean walk measures an object only at nesting 0, where an extended
+// length in its usual form is always read.
+static_assert(limits::kPlistLengthNesting > 0, "ReadSpan reads extended lengths without counting nesting");
 
-// Big-endian value of `width` (1 to 8) bytes. Widths 1 and 2 are by far the
-// most common (references and offsets of small blobs) and get their own case.
-inline std::uint64_t BigEndian(const unsigned char* p, unsigned width) {
-    switch (width) {
-    case 1:
-        return p[0];
-    case 2:
-        return std::uint64_t(p[0]) << 8 | p[1];
-    default: {
-        std::uint64_t v = 0;
-        for (unsigned i = 0; i < width; ++i) v = (v << 8) | p[i];
-        return v;
-    }
-    }
+// Whether a data or string object of `count` bytes or characters is longer
+// than the reader reads: it is left empty and its payload is not taken.
+inline bool IsLongPayload(std::uint64_t count) {
+    return count >= limits::kPlistMaxPayload;
 }
 
 // Widens `n` bytes to UTF-16 units; returns whether any byte is above ASCII.
@@ -36,22 +27,23 @@ inline bool WidenBytes(const unsigned char* __restrict in, char16_t* __restrict 
     return (seen & 0x80) != 0;
 }
 
+// Whether an object of `kind` points at its payload in `raw`: numbers,
+// dates, data and strings (not a UID).
+inline bool HasRawPayload(unsigned kind) {
+    return kind >= kPlistInteger && kind <= kPlistUnicodeString;
+}
+
 // The references of a collection as read into its object.
 struct ListedRefs {
     const std::int32_t* items;
     std::uint32_t operator[](std::uint32_t i) const { return std::uint32_t(items[i]); }
 };
 
-// The references of a collection where they lie in the blob: big-endian, a
-// value above 32 bits held at 2^32 - 1 (which names nothing).
+// The references of a collection where they lie in the blob.
 struct BlobRefs {
     const unsigned char* bytes;
     unsigned width;
-    std::uint32_t operator[](std::uint32_t i) const {
-        if (width == 1) return bytes[i];
-        const std::uint64_t ref = BigEndian(bytes + std::size_t(i) * width, width);
-        return ref > UINT32_MAX ? UINT32_MAX : std::uint32_t(ref);
-    }
+    std::uint32_t operator[](std::uint32_t i) const { return plist::ReadReference(bytes, width, i); }
 };
 
 }  // namespace
@@ -73,7 +65,7 @@ bool PlistReader::LoadFile(const char16_t* path) {
 
 bool PlistReader::LoadBytes(const void* bytes, std::uint32_t byteCount) {
     if (!bytes || byteCount == 0) return false;
-    if (byteCount < kHeaderBytes + kTrailerBytes) {
+    if (byteCount < plist::kSmallestBlob) {
         checksFired = kCheckShortBlob;
         return false;
     }
@@ -90,7 +82,7 @@ bool PlistReader::LoadBytes(const void* bytes, std::uint32_t byteCount) {
 
 bool PlistReader::WalkInPlace(const void* bytes, std::uint32_t byteCount) {
     if (!bytes || byteCount == 0) return false;
-    if (byteCount < kHeaderBytes + kTrailerBytes) {
+    if (byteCount < plist::kSmallestBlob) {
         checksFired = kCheckShortBlob;
         return false;
     }
@@ -111,71 +103,49 @@ const unsigned char* PlistReader::take(std::uint64_t n) {
     return p;
 }
 
-std::uint32_t PlistReader::ResolveOffset(std::uint32_t ref) {
-    if (offsetIntSize == 0 || offsetIntSize > 8) {
+void PlistReader::NoteOffsetFault(plist::OffsetFault fault) {
+    switch (fault) {
+    case plist::OffsetFault::kWidth:
+    case plist::OffsetFault::kTooLarge:
         checksFired |= kCheckOffsetWidth;
-        return 0;
-    }
-    std::uint64_t entry = std::uint64_t(offsetTableOffset) + std::uint64_t(ref) * offsetIntSize;
-    if (entry + offsetIntSize >= length) {
+        break;
+    case plist::OffsetFault::kOutside:
+    case plist::OffsetFault::kZero:
         checksFired |= kCheckRefOutside;
-        return 0;
+        break;
+    case plist::OffsetFault::kNone:
+        break;
     }
-    std::uint64_t offset = BigEndian(blob_ + entry, offsetIntSize);
-    if (offset > UINT32_MAX) {
-        checksFired |= kCheckOffsetWidth;
-        return 0;
-    }
-    if (offset == 0) checksFired |= kCheckRefOutside;
-    return std::uint32_t(offset);
 }
 
-std::uint64_t PlistReader::ReadLength(unsigned info, int nesting) {
-    if (info != 15) return info;
+std::uint64_t PlistReader::ReadLengthObject(int nesting) {
+    PlistObject lengthObject;
+    ReadObject(lengthObject, nesting + 1);
+    const std::uint32_t width = lengthObject.bytes.size;
+    if (!plist::IsLengthWidth(width)) {
+        checksFired |= kCheckLengthObject;
+        return 0;
+    }
+    return plist::LengthValue(lengthObject.bytes.bytes, width);
+}
+
+inline std::uint64_t PlistReader::ReadLength(int nesting) {
     if (nesting >= limits::kPlistLengthNesting) {
         checksFired |= kCheckNesting;
         return 0;
     }
-    // The usual case, an integer object, is read in place: the same takes as
-    // ReadObject would make, without an object to fill.
-    if (std::uint64_t(position) + 1 < length && (blob_[position] >> 4) == kPlistInteger) {
-        const std::uint32_t width = 1u << (blob_[position] & 0x0F);
-        take(1);
-        const unsigned char* p = take(width);
-        if (!p || (width != 1 && width != 2 && width != 4 && width != 8)) {
-            checksFired |= kCheckLengthObject;
-            return 0;
-        }
-        std::uint64_t value = BigEndian(p, width);
-        return value > UINT32_MAX ? UINT32_MAX : value;
-    }
-    PlistObject lengthObject;
-    ReadObject(lengthObject, nesting + 1);
-    std::uint32_t width = lengthObject.bytes.size;
-    if (width != 1 && width != 2 && width != 4 && width != 8) {
-        checksFired |= kCheckLengthObject;
-        return 0;
-    }
-    std::uint64_t value = BigEndian(lengthObject.bytes.bytes, width);
-    return value > UINT32_MAX ? UINT32_MAX : value;
-}
-
-// The extended length that follows a marker with info 15. Most are a
-// one-byte integer object (0x10 and the value), read here with exactly the
-// takes and checks ReadLength would make; the rest go to ReadLength.
-inline std::uint64_t PlistReader::ReadLengthQuickly(int nesting) {
-    if (nesting < limits::kPlistLengthNesting && std::uint64_t(position) + 2 < length && blob_[position] == 0x10) {
-        const std::uint64_t value = blob_[position + 1];
-        position += 2;
+    std::uint32_t value;
+    if (const std::uint64_t end = plist::ReadIntegerLength(blob_, length, position, value)) {
+        position = std::uint32_t(end);
         return value;
     }
-    return ReadLength(15, nesting);
+    return ReadLengthObject(nesting);
 }
 
 void PlistReader::ReadReferences(PlistObject& object, std::uint64_t refCount) {
-    unsigned width = objectRefSize;
-    std::uint64_t byteCount = refCount * width;
-    if (width == 0 || width > 8) {
+    const unsigned width = objectRefSize;
+    const std::uint64_t byteCount = refCount * width;
+    if (!plist::IsFieldWidth(width)) {
         checksFired |= kCheckRefWidth;
         take(byteCount);
         return;
@@ -201,46 +171,42 @@ void PlistReader::ReadReferences(PlistObject& object, std::uint64_t refCount) {
 void PlistReader::ReadObject(PlistObject& object, int nesting, bool payload) {
     object.reset();
     const unsigned char* markerByte = take(1);
-    unsigned marker = markerByte ? *markerByte : 0;
-    unsigned info = marker & 0x0F;
-    object.kind = std::uint16_t(marker >> 4);
+    const plist::Marker& marker = plist::ReadMarker(markerByte ? *markerByte : 0);
+    object.kind = marker.kind;
+    const std::uint64_t count = marker.extendedLength ? ReadLength(nesting) : marker.count;
+    const std::uint64_t units = plist::PayloadUnits(marker, count);
 
-    switch (object.kind) {
+    switch (marker.kind) {
     case kPlistInteger:
     case kPlistReal:
-    case kPlistDate: {
-        std::uint32_t n = 1u << info;
-        if (const unsigned char* p = take(n)) {
-            object.count = std::uint16_t(n);
+    case kPlistDate:
+        // A number or date the blob does not hold keeps count 0.
+        if (const unsigned char* p = take(units)) {
+            object.count = std::uint16_t(count);
             object.raw = p;
         }
         break;
-    }
     case kPlistData:
     case kPlistAsciiString:
-    case kPlistUnicodeString: {
-        std::uint64_t n = info != 15 ? info : ReadLengthQuickly(nesting);
-        if (n >= limits::kPlistMaxPayload) {
+    case kPlistUnicodeString:
+        if (IsLongPayload(count)) {
             // Left empty and unconsumed: the walk goes on at the first payload byte.
             checksFired |= kCheckLongPayload;
             break;
         }
-        object.count = std::uint16_t(n);
-        object.raw = take(object.kind == kPlistUnicodeString ? 2 * n : n);
+        object.count = std::uint16_t(count);
+        object.raw = take(units);
         break;
-    }
     case kPlistUid:
-        object.count = std::uint16_t(info + 1);
-        take(info + 1);
+        object.count = std::uint16_t(count);
+        take(units);
         break;
     case kPlistArray:
     case kPlistSet:
-    case kPlistDictionary: {
-        std::uint64_t n = info != 15 ? info : ReadLengthQuickly(nesting);
-        object.count = std::uint16_t(n);
-        ReadReferences(object, object.kind == kPlistDictionary ? 2 * n : n);
+    case kPlistDictionary:
+        object.count = std::uint16_t(count);
+        ReadReferences(object, units);
         break;
-    }
     default:
         break;
     }
@@ -290,100 +256,48 @@ void PlistReader::ReadText(const PlistObject& object, WideBuffer& out) {
     }
 }
 
-// Most objects of a blob are a null or boolean, a number, a string or data
-// object with its length in the marker or in a one- or two-byte integer
-// object after it, or a collection with such a length. Such an object at
-// `at`, when the blob holds all of it, is measured here in one step: the
-// position and (no) checks ReadObject would give.
+// Nearly every object of a blob has its count in its marker or in an integer
+// object after it. Such an object at `at`, when the blob holds all of it, is
+// measured here in one step, by the same rules as ReadObject: the position
+// and (no) checks ReadObject would give.
 inline bool PlistReader::ReadSpan(std::uint32_t at, Span& span) const {
     if (std::uint64_t(at) + 1 >= length) return false;
-    const unsigned marker = blob_[at];
-    const unsigned kind = marker >> 4;
-    const unsigned info = marker & 0x0F;
-    std::uint32_t header = 1;   // the marker, and an extended length when there is one
-    std::uint32_t count = info;
-    if (info == 15 && (kind == kPlistData || kind == kPlistAsciiString || kind == kPlistUnicodeString ||
-                       kind == kPlistArray || kind == kPlistSet || kind == kPlistDictionary)) {
-        // An extended length of one or two bytes (an integer object), taken
-        // as ReadLength takes it when all of it is there.
-        if (std::uint64_t(at) + 3 >= length) return false;
-        if (blob_[at + 1] == 0x10) {
-            count = blob_[at + 2];
-            header = 3;
-        } else if (blob_[at + 1] == 0x11 && std::uint64_t(at) + 4 < length) {
-            count = std::uint32_t(blob_[at + 2]) << 8 | blob_[at + 3];
-            header = 4;
-        } else {
-            return false;
-        }
+    const plist::Marker& marker = plist::ReadMarker(blob_[at]);
+    std::uint64_t payloadAt = std::uint64_t(at) + 1;
+    std::uint32_t count = marker.count;
+    if (marker.extendedLength) {
+        payloadAt = plist::ReadIntegerLength(blob_, length, payloadAt, count);
+        if (payloadAt == 0 || (!marker.collection && IsLongPayload(count))) return false;
     }
-    std::uint64_t bytes;
-    switch (kind) {
-    case kPlistSimple:
-        bytes = count = 0;
-        break;
-    case kPlistInteger:
-    case kPlistReal:
-    case kPlistDate:
-        bytes = count = 1u << info;
-        break;
-    case kPlistData:
-    case kPlistAsciiString:
-        bytes = count;
-        break;
-    case kPlistUnicodeString:
-        bytes = 2 * std::uint64_t(count);
-        break;
-    case kPlistDictionary:
-        count *= 2;
-        [[fallthrough]];
-    case kPlistArray:
-    case kPlistSet:
-        if (objectRefSize == 0 || objectRefSize > 8) return false;
-        bytes = std::uint64_t(count) * objectRefSize;
-        break;
-    default:
-        return false;
+    const std::uint64_t units = plist::PayloadUnits(marker, count);
+    std::uint64_t bytes = units;
+    if (marker.collection) {
+        if (!plist::IsFieldWidth(objectRefSize)) return false;
+        bytes = units * objectRefSize;
     }
-    const std::uint64_t end = std::uint64_t(at) + header + bytes;
+    const std::uint64_t end = payloadAt + bytes;
     if (end >= length) return false;
-    span.kind = kind;
+    span.kind = marker.kind;
+    span.collection = marker.collection;
     span.count = count;
-    span.raw = kind != kPlistSimple ? blob_ + at + header : nullptr;
+    span.payload = blob_ + payloadAt;
     span.end = std::uint32_t(end);
     return true;
 }
-
-namespace {
-inline bool IsCollection(unsigned kind) {
-    return kind == kPlistArray || kind == kPlistSet || kind == kPlistDictionary;
-}
-}  // namespace
 
 inline void PlistReader::FillObject(PlistObject& object, const Span& span) {
     object.reset();
     object.kind = std::uint16_t(span.kind);
     object.count = std::uint16_t(span.count);
-    object.raw = span.raw;
+    object.raw = HasRawPayload(span.kind) ? span.payload : nullptr;
 }
 
 bool PlistReader::ReadSimpleObject(std::uint32_t at, PlistObject& object) {
     Span span;
-    if (!ReadSpan(at, span) || IsCollection(span.kind)) return false;
+    if (!ReadSpan(at, span) || span.collection) return false;
     FillObject(object, span);
     position = span.end;
     return true;
-}
-
-inline std::uint32_t PlistReader::OffsetOf(std::uint32_t ref) {
-    if (offsetIntSize == 1 || offsetIntSize == 2) {
-        const std::uint64_t entry = std::uint64_t(offsetTableOffset) + std::uint64_t(ref) * offsetIntSize;
-        if (entry + offsetIntSize < length) {
-            const std::uint32_t offset = std::uint32_t(BigEndian(blob_ + entry, offsetIntSize));
-            if (offset != 0) return offset;
-        }
-    }
-    return ResolveOffset(ref);   // the checks
 }
 
 bool PlistReader::ReadReferenced(std::uint32_t offset, PlistObject& object, bool payload) {
@@ -410,10 +324,10 @@ bool PlistReader::ReportElements(const Refs& refs, std::uint32_t count, const Pl
     PlistObject& element = element_;
     const bool payload = wanted && pairPayloads;
     for (std::uint32_t e = 0; e < count; ++e) {
-        const std::uint32_t offset = OffsetOf(refs[e]);
+        const std::uint32_t offset = ResolveOffset(refs[e]);
         if (offset == 0) continue;
         Span span;
-        if (workLeft_ != 0 && ReadSpan(offset, span) && !(wanted && IsCollection(span.kind))) {
+        if (workLeft_ != 0 && ReadSpan(offset, span) && !(wanted && span.collection)) {
             Charge(span.end - offset);
             if (!wanted) continue;
             FillObject(element, span);
@@ -433,11 +347,11 @@ void PlistReader::ReportPairs(const Refs& refs, std::uint32_t pairs) {
     PlistObject& key = key_;
     PlistObject& value = value_;
     for (std::uint32_t i = 0; i < pairs; ++i) {
-        const std::uint32_t keyOffset = OffsetOf(refs[i]);
-        const std::uint32_t valueOffset = OffsetOf(refs[pairs + i]);
+        const std::uint32_t keyOffset = ResolveOffset(refs[i]);
+        const std::uint32_t valueOffset = ResolveOffset(refs[pairs + i]);
         if (keyOffset == 0 || valueOffset == 0) continue;
         Span span;
-        if (workLeft_ != 0 && ReadSpan(keyOffset, span) && !IsCollection(span.kind)) {
+        if (workLeft_ != 0 && ReadSpan(keyOffset, span) && !span.collection) {
             Charge(span.end - keyOffset);
             FillObject(key, span);
         } else if (!ReadReferenced(keyOffset, key, false)) {
@@ -450,10 +364,10 @@ void PlistReader::ReportPairs(const Refs& refs, std::uint32_t pairs) {
         // Measured in one step unless it is a collection other than an
         // array that an event hands over.
         if (workLeft_ != 0 && ReadSpan(valueOffset, span) &&
-            (span.kind == kPlistArray || !wanted || !IsCollection(span.kind))) {
+            (span.kind == kPlistArray || !wanted || !span.collection)) {
             Charge(span.end - valueOffset);
             if (span.kind == kPlistArray) {
-                if (!ReportElements(BlobRefs{span.raw, objectRefSize}, span.count, key, wanted)) break;
+                if (!ReportElements(BlobRefs{span.payload, objectRefSize}, span.count, key, wanted)) break;
             } else if (wanted) {
                 FillObject(value, span);
                 if (payload) LoadPayload(value);
@@ -484,7 +398,7 @@ void PlistReader::WalkLeanly() {
         Span span;
         if (ReadSpan(position, span)) {
             position = span.end;
-            if (span.kind == kPlistDictionary) ReportPairs(BlobRefs{span.raw, objectRefSize}, span.count / 2);
+            if (span.kind == kPlistDictionary) ReportPairs(BlobRefs{span.payload, objectRefSize}, span.count);
             continue;
         }
         ReadObject(object, 0, false);
@@ -494,15 +408,15 @@ void PlistReader::WalkLeanly() {
 
 bool PlistReader::WalkLoadedBlob() {
     checksFired = 0;
-    const unsigned char* trailer = blob_ + length - kTrailerBytes;
-    offsetIntSize = trailer[6];
-    objectRefSize = trailer[7];
-    offsetTableOffset = std::uint32_t(BigEndian(trailer + 28, 4));
+    const plist::Trailer trailer = plist::ReadTrailer(blob_ + length - plist::kTrailerBytes);
+    offsetIntSize = trailer.offsetWidth;
+    objectRefSize = trailer.referenceWidth;
+    offsetTableOffset = trailer.tableOffset;
     objectsEnd = offsetTableOffset > length ? length : offsetTableOffset;
     workLeft_ = std::uint64_t(length) * limits::kPlistWorkPerByte + limits::kPlistWorkAllowance;
-    position = kHeaderBytes;
+    position = plist::kHeaderBytes;
 
-    if (objectsEnd <= kHeaderBytes) {
+    if (objectsEnd <= plist::kHeaderBytes) {
         checksFired |= kCheckNoObjects;
     } else if (!reportObjects) {
         WalkLeanly();

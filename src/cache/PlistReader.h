@@ -9,7 +9,9 @@
 // the caller's bytes for WalkInPlace): every read goes through take() (and
 // the offset-table lookup) or checks the same bounds itself, in 64-bit
 // arithmetic. What stopped a read is recorded in `checksFired` so tests can
-// see which check gave up.
+// see which check gave up. The format's rules (markers, payload sizes,
+// extended lengths, the offset table, references) are PlistFormat.h's; both
+// the object reader and the lean walk read through them.
 //
 // Choices where the file format leaves room:
 // - Blobs shorter than the 8-byte header plus the 32-byte trailer are refused.
@@ -131,18 +133,23 @@ protected:
     // strictly less than `length`; `position` advances by `n` either way
     // (saturating at 2^32 - 1). Null when not available.
     const unsigned char* take(std::uint64_t n);
-    // The offset of object `ref` from the offset table; 0 for no object.
-    std::uint32_t ResolveOffset(std::uint32_t ref);
+    // The offset of object `ref` from the offset table; 0 for no object,
+    // with the check that found none recorded.
+    std::uint32_t ResolveOffset(std::uint32_t ref) {
+        const plist::OffsetEntry entry = plist::LookUpOffset(blob_, length, offsetTableOffset, offsetIntSize, ref);
+        if (entry.fault != plist::OffsetFault::kNone) NoteOffsetFault(entry.fault);
+        return entry.offset;
+    }
     // Reads one object at `position` into `object` (reset first).
     // `nesting` counts the extended lengths being read around this one.
     // Without `payload`, the object's text and bytes stay empty; its reads
     // and checks are the same.
     void ReadObject(PlistObject& object, int nesting = 0, bool payload = true);
-    // Reads the object at `at` in one step when it is a null or boolean, a
-    // number, or a string or data object with a short length and the blob
-    // holds all of it: then the object and `position` are what ReadObject
-    // (without payload) gives, and no check fires. False, with nothing
-    // changed, for any other object.
+    // Reads the object at `at` in one step when it is no collection, its
+    // count is in its marker or in an integer object after it (for data and
+    // strings below kPlistMaxPayload), and the blob holds all of it: then the
+    // object and `position` are what ReadObject (without payload) gives, and
+    // no check fires. False, with nothing changed, for any other object.
     bool ReadSimpleObject(std::uint32_t at, PlistObject& object);
     // Copies the payload that `raw` points at into the object's text or bytes,
     // as ReadObject does with `payload`. Nothing when `raw` is null.
@@ -156,17 +163,19 @@ private:
     // Where an object lies, found without filling a PlistObject.
     struct Span {
         unsigned kind;
-        std::uint32_t count;        // payload bytes or characters; references (a dictionary's keys and values)
-        const unsigned char* raw;   // the payload, or the references; null for kind 0
-        std::uint32_t end;          // the offset just behind the object
+        bool collection;                  // an array, set or dictionary
+        std::uint32_t count;              // as the object's, not cut to 16 bits: bytes, characters, elements or pairs
+        const unsigned char* payload;     // just behind the header: the payload, or the references
+        std::uint32_t end;                // the offset just behind the object
     };
     // The span of the object at `at` when it is one ReadSimpleObject reads, or
-    // a collection with a short length whose references the blob holds
-    // (reference width 1 to 8): then `end` is where ReadObject leaves
-    // `position`, and ReadObject would fire no check. False otherwise.
+    // a collection with its length in the marker or in an integer object
+    // whose references the blob holds (reference width 1 to 8): then `end` is
+    // where ReadObject leaves `position`, and ReadObject would fire no check.
+    // False otherwise.
     bool ReadSpan(std::uint32_t at, Span& span) const;
-    // ResolveOffset, with the usual one- and two-byte table read in line.
-    std::uint32_t OffsetOf(std::uint32_t ref);
+    // Records the check of an offset-table lookup that found no object.
+    void NoteOffsetFault(plist::OffsetFault fault);
     // Counts the work of reading `bytes` bytes of an object by reference.
     void Charge(std::uint64_t bytes) {
         const std::uint64_t cost = 1 + bytes;
@@ -186,8 +195,17 @@ private:
     template <typename Refs>
     bool ReportElements(const Refs& refs, std::uint32_t count, const PlistObject& key, bool wanted);
     bool ReadReferenced(std::uint32_t offset, PlistObject& object, bool payload = true);
-    std::uint64_t ReadLength(unsigned info, int nesting);
-    std::uint64_t ReadLengthQuickly(int nesting);
+    // The extended length at `position`, after a marker with info 15, read
+    // as ReadObject reads `nesting` levels deep; `position` is left behind
+    // it. 0 when it is nested too deep or given by an object without 1, 2, 4
+    // or 8 raw bytes.
+    std::uint64_t ReadLength(int nesting);
+    // ReadLength for an extended length that is not an integer object the
+    // blob holds: the object is read (one level deeper) and its raw bytes
+    // give the length.
+    std::uint64_t ReadLengthObject(int nesting);
+    // Takes `refCount` references at `position` into the object's list;
+    // with a reference width of 0 or above 8, none (the bytes are still taken).
     void ReadReferences(PlistObject& object, std::uint64_t refCount);
 
     std::uint64_t workLeft_ = 0;

@@ -47,6 +47,9 @@ public:
     }
 };
 
+// Walks `blob` with and without payloads and objects; see below.
+void ExpectSameWalkWithoutPayloads(const std::string& blob);
+
 }  // namespace
 
 TEST(PlistReader, AgreesWithPlistlibOnEveryFixture) {
@@ -186,6 +189,82 @@ TEST(PlistReader, OffsetTableEntriesMustEndBeforeTheLength) {
     p.offsetTableOffset = 0xFFFFFFF0u;
     EXPECT_EQ(p.ResolveOffset(0x10), 0u);
     EXPECT_TRUE(p.checksFired & kCheckRefOutside);
+}
+
+// What follows each kind of marker, as the format defines it, with
+// references 2 bytes wide: the object read, where the read ends, and whether
+// it is read in one step too (every object but a collection).
+TEST(PlistReader, EachKindTakesThePayloadTheFormatGivesIt) {
+    const std::string eight(8, '\x01');
+    struct Case { std::string object; int kind; int count; std::uint32_t size; std::int32_t refs; } cases[] = {
+        {Bytes({0x00}), kPlistSimple, 0, 1, 0},          // null
+        {Bytes({0x09}), kPlistSimple, 0, 1, 0},          // true
+        {Bytes({0x0F}), kPlistSimple, 0, 1, 0},          // fill: info 15 is no extended length here
+        {Bytes({0x10, 7}), kPlistInteger, 1, 2, 0},      // integers: 1 << info bytes
+        {Bytes({0x13}) + eight, kPlistInteger, 8, 9, 0},
+        {Bytes({0x14}) + eight + eight, kPlistInteger, 16, 17, 0},
+        {Bytes({0x22}) + "abcd", kPlistReal, 4, 5, 0},
+        {Bytes({0x33}) + eight, kPlistDate, 8, 9, 0},
+        {Bytes({0x43}) + "abc", kPlistData, 3, 4, 0},
+        {Bytes({0x4F, 0x10, 16}) + eight + eight, kPlistData, 16, 19, 0},
+        {Bytes({0x5E}) + std::string(14, 'a'), kPlistAsciiString, 14, 15, 0},
+        {Bytes({0x5F, 0x11, 0, 15}) + std::string(15, 'a'), kPlistAsciiString, 15, 19, 0},
+        {Bytes({0x5F, 0x12, 0, 0, 0, 2}) + "ab", kPlistAsciiString, 2, 8, 0},
+        {Bytes({0x5F, 0x13, 0, 0, 0, 0, 0, 0, 0, 2}) + "ab", kPlistAsciiString, 2, 12, 0},
+        {Bytes({0x62}) + "abcd", kPlistUnicodeString, 2, 5, 0},   // UTF-16: two bytes a character
+        {Bytes({0x6F, 0x10, 4}) + eight, kPlistUnicodeString, 4, 11, 0},
+        {Bytes({0x80, 5}), kPlistUid, 1, 2, 0},          // UIDs: info + 1 bytes
+        {Bytes({0x8F}) + eight + eight, kPlistUid, 16, 17, 0},
+        {Bytes({0x70}), 0x7, 0, 1, 0},                   // kinds the format leaves undefined: the marker alone
+        {Bytes({0x9F}), 0x9, 0, 1, 0},
+        {Bytes({0xFF}), 0xF, 0, 1, 0},
+        {Bytes({0xA3}) + "abcdef", kPlistArray, 3, 7, 3},   // collections: a reference per element
+        {Bytes({0xC2}) + "abcd", kPlistSet, 2, 5, 2},
+        {Bytes({0xCF, 0x10, 1}) + "ab", kPlistSet, 1, 5, 1},
+        {Bytes({0xD2}) + eight, kPlistDictionary, 2, 9, 4},   // a dictionary: keys, then values
+        {Bytes({0xDF, 0x10, 2}) + eight, kPlistDictionary, 2, 11, 4},
+        {Bytes({0xAF, 0x12, 0, 0, 0, 1}) + "ab", kPlistArray, 1, 8, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.object));
+        Probe p;
+        p.Use(c.object + "!");   // a read must end strictly before the length
+        p.objectRefSize = 2;
+        PlistObject object;
+        p.ReadObject(object, 0, false);
+        EXPECT_EQ(object.kind, c.kind);
+        EXPECT_EQ(object.count, c.count);
+        EXPECT_EQ(object.refs.count, c.refs);
+        EXPECT_EQ(p.position, c.size);
+        EXPECT_EQ(p.checksFired, 0u);
+
+        p.position = 0;
+        const bool collection = c.kind == kPlistArray || c.kind == kPlistSet || c.kind == kPlistDictionary;
+        EXPECT_EQ(p.ReadSimpleObject(0, object), !collection);
+        if (!collection) EXPECT_EQ(p.position, c.size);
+    }
+}
+
+// Each way an offset-table lookup finds no object, and the check it fires.
+TEST(PlistReader, OffsetTableLookupsSayWhyTheyFoundNothing) {
+    struct Case { int width; std::string entry; std::uint32_t offset; std::uint32_t check; } cases[] = {
+        {1, Bytes({9}), 9, 0},
+        {3, Bytes({0, 1, 2}), 0x102, 0},
+        {8, Bytes({0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}), 0xFFFFFFFFu, 0},   // 32 bits: still an offset
+        {8, Bytes({0, 0, 0, 1, 0, 0, 0, 9}), 0, kCheckOffsetWidth},        // above 32 bits: not cut to 9
+        {2, Bytes({0, 0}), 0, kCheckRefOutside},                            // 0 is the header
+        {0, "", 0, kCheckOffsetWidth},
+        {9, std::string(9, '\x01'), 0, kCheckOffsetWidth},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        Probe p;
+        p.Use(std::string(20, '\0') + c.entry + "!");
+        p.offsetTableOffset = 20;
+        p.offsetIntSize = std::uint8_t(c.width);
+        EXPECT_EQ(p.ResolveOffset(0), c.offset);
+        EXPECT_EQ(p.checksFired, c.check);
+    }
 }
 
 TEST(PlistReader, StringEdgeCases) {
@@ -348,7 +427,7 @@ TEST(PlistReader, ExtendedLengthsAreBounded) {
         {Bytes({0x12, 0, 0, 0, 3}), 3, false},
         {Bytes({0x13, 0, 0, 0, 0, 0, 0, 0, 3}), 3, false},
         {Bytes({0x13, 0, 0, 1, 0, 0, 0, 0, 3}), 0, true},
-        {Bytes({0x14}) + std::string(16, '\0'), 0, false},   // 16 bytes: length 0
+        {Bytes({0x14}) + std::string(15, '\0') + "\x03", 0, false},   // 16 bytes: length 0, not 3
     };
     for (const auto& c : cases) {
         BlobBuilder b;
@@ -378,10 +457,12 @@ TEST(PlistReader, CollectionsOf65536ElementsKeepEveryReference) {
     b.Add(b.Dict(keys, values));
     b.Add(BlobBuilder::Ascii("k"));
     b.Add(BlobBuilder::Ascii("v"));
+    const std::string blob = b.Build();
     Recorder r;
-    ASSERT_TRUE(Walk(r, b.Build()));
+    ASSERT_TRUE(Walk(r, blob));
     EXPECT_EQ(r.pairs.size(), 65536u);
     EXPECT_EQ(r.objects[0].count, 0);   // count holds 16 bits
+    ExpectSameWalkWithoutPayloads(blob);   // the lean walk reads the references where they lie
 }
 
 TEST(PlistReader, WorkBudgetStopsQuadraticBlobs) {
@@ -600,4 +681,76 @@ TEST(PlistReader, OneStepReadsAreReadObjectsReads) {
         }
     }
     EXPECT_GT(oneStep, 1000u);
+}
+
+// Every marker byte, followed by each form of count that may come after it:
+// wherever the one-step read reads, it must be ReadObject's read, and the
+// lean walk must give the full walk's events, with the object as a
+// dictionary's value, as an array's element and in the front-to-back walk.
+TEST(PlistReader, EveryMarkerReadsAlikeInOneStepAndInFull) {
+    const std::string tails[] = {
+        "",
+        Bytes({0x10, 3}),                              // extended lengths of 1, 2, 4 and 8 bytes
+        Bytes({0x11, 0, 3}),
+        Bytes({0x12, 0, 0, 0, 3}),
+        Bytes({0x13, 0, 0, 0, 0, 0, 0, 0, 3}),
+        Bytes({0x13, 0, 0, 0, 1, 0, 0, 0, 3}),         // above 32 bits
+        Bytes({0x11, 0xFF, 0xFF}),                     // more than the blob holds
+        Bytes({0x14}) + std::string(16, '\0'),         // an integer of 16 bytes gives no length
+        Bytes({0x41, 3}),                              // lengths given by data
+        Bytes({0x4F, 0x10, 1, 3}),
+        Bytes({0x53}),                                 // by a string
+        Bytes({0x01, 0x02, 0x03, 0x04}),               // references to the blob's objects
+    };
+    const std::string after = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::size_t oneStep = 0;
+    for (int marker = 0; marker < 256; ++marker) {
+        for (const std::string& tail : tails) {
+            const std::string object = std::string(1, char(marker)) + tail + after;
+            SCOPED_TRACE(testing::PrintToString(object.substr(0, tail.size() + 1)));
+            for (std::size_t n = 1; n <= object.size(); ++n) {   // cut by the blob's end anywhere
+                Probe p;
+                p.Use(object.substr(0, n));
+                p.objectRefSize = 1;
+                PlistObject quick;
+                PlistObject general;
+                if (!p.ReadSimpleObject(0, quick)) continue;
+                ++oneStep;
+                const std::uint32_t quickEnd = p.position;
+                p.position = 0;
+                p.ReadObject(general, 0, false);
+                ASSERT_EQ(quick.kind, general.kind) << "cut at " << n;
+                EXPECT_EQ(quick.count, general.count) << "cut at " << n;
+                EXPECT_EQ(quick.raw, general.raw) << "cut at " << n;
+                EXPECT_EQ(quickEnd, p.position) << "cut at " << n;
+                EXPECT_EQ(p.checksFired, 0u) << "cut at " << n;
+            }
+            BlobBuilder b;
+            b.Add(b.Dict({1, 2}, {3, 4}));   // {"k": object, "l": [object, "k"]}
+            b.Add(BlobBuilder::Ascii("k"));
+            b.Add(BlobBuilder::Ascii("l"));
+            b.Add(object);
+            b.Add(b.Array({3, 1}));
+            ExpectSameWalkWithoutPayloads(b.Build());
+        }
+    }
+    EXPECT_GT(oneStep, 50000u);
+}
+
+// A reference wider than 32 bits names no object: it is held at 2^32 - 1,
+// never cut to its low bits, in the references read into an object and in
+// those read where they lie.
+TEST(PlistReader, ReferencesAbove32BitsNameNothing) {
+    const std::uint64_t beyond = 0x100000001ull;   // cut to 32 bits, it would name object 1
+    BlobBuilder b(1, 8);
+    b.Add(b.Dict({beyond, 1}, {2, 3}));
+    b.Add(BlobBuilder::Ascii("k"));
+    b.Add(BlobBuilder::Ascii("v"));
+    b.Add(b.Array({beyond, 2}));
+    const std::string blob = b.Build();
+    Recorder r;
+    ASSERT_TRUE(Walk(r, blob));
+    EXPECT_EQ(r.pairs, (std::vector<Pair>{{u"k", u"v"}}));
+    EXPECT_TRUE(r.checksFired & kCheckRefOutside);
+    ExpectSameWalkWithoutPayloads(blob);
 }
