@@ -2,10 +2,13 @@
 // The cache database: where the browser keeps it, the scan of its blob table
 // into CacheEntry records, and the extraction of cached bodies.
 //
-// The database is only ever read. It is opened read-only; when no "-wal"
-// file lies beside it, it is opened as immutable, so that no "-wal" or
-// "-shm" file is created next to it (it may be an evidence copy). A path at
-// which nothing exists opens nothing and creates nothing.
+// The database is only ever read, and it may be an evidence copy: the
+// database, its "-wal" and its "-shm" file stay byte for byte as they were,
+// modification times included, and no file is ever created beside them. It
+// is opened read-only through the read-only VFS (cache/ReadOnlyFile.h),
+// which reads the rows kept in the "-wal" file without opening "-shm"; when
+// no "-wal" file lies beside it, it is opened as immutable. A path at which
+// nothing exists opens nothing and creates nothing.
 
 #include <cstdint>
 #include <string>
@@ -32,7 +35,7 @@ public:
     virtual ~CacheEntrySink();
 
     // Opens the database at `path` for body extraction (closing any earlier
-    // connection). True when a connection was obtained.
+    // connection), as OpenCacheDatabase does. True when a connection was obtained.
     bool OpenBodyDatabase(const char16_t* path);
     // Writes the cached body of entry `entryId` to `targetPath`, replacing any
     // file there. True when the file was created and every byte written; a

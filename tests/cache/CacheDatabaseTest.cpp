@@ -62,7 +62,9 @@ struct HookGuard {
     }
 };
 
-// Every file of a folder with its size, modification time and content.
+// Everything below a folder: each file with its size, modification time and
+// content, each folder with its modification time (which changes when a file
+// is created or deleted in it, even for a moment).
 struct FileState {
     std::uintmax_t size;
     fs::file_time_type modified;
@@ -71,10 +73,35 @@ struct FileState {
 };
 std::map<std::string, FileState> Snapshot(const fs::path& folder) {
     std::map<std::string, FileState> files;
-    for (const auto& item : fs::directory_iterator(folder))
-        files[item.path().filename().string()] =
-            FileState{item.file_size(), item.last_write_time(), testsupport::ReadFileBytes(item.path())};
+    files["."] = FileState{0, fs::last_write_time(folder), {}};
+    for (const auto& item : fs::recursive_directory_iterator(folder)) {
+        std::string name = item.path().lexically_relative(folder).generic_string();
+        if (item.is_directory())
+            files[name] = FileState{0, item.last_write_time(), {}};
+        else
+            files[name] = FileState{item.file_size(), item.last_write_time(), testsupport::ReadFileBytes(item.path())};
+    }
     return files;
+}
+std::vector<std::string> Names(const std::map<std::string, FileState>& snapshot) {
+    std::vector<std::string> names;
+    for (const auto& entry : snapshot) names.push_back(entry.first);
+    return names;
+}
+
+// Copies the files and folders of `from` into the new folder `to`, writable
+// (as an examiner's working copy is), with the modification times of a fresh copy.
+void CopyTree(const fs::path& from, const fs::path& to) {
+    fs::copy(from, to, fs::copy_options::recursive);
+    for (const auto& item : fs::recursive_directory_iterator(to))
+        fs::permissions(item.path(), fs::perms::owner_read | fs::perms::owner_write |
+                                         (item.is_directory() ? fs::perms::owner_exec : fs::perms::none));
+}
+
+std::vector<std::int32_t> NumbersIn(const fs::path& file) {
+    std::vector<std::int32_t> numbers;
+    for (const auto& line : plisttest::Lines(file)) numbers.push_back(std::stoi(line));
+    return numbers;
 }
 
 // A writable copy of a file in `folder`.
@@ -183,42 +210,118 @@ TEST(ScanCacheDatabase, MissingDatabaseCreatesNothing) {
 }
 
 TEST(ScanCacheDatabase, LeavesTheFolderOfAWalModeCopyAsItWas) {
-    // The real database is in WAL mode; with no "-wal" file beside it the
-    // scan and the body extraction must not create "-wal" or "-shm" files.
-    ScratchFolder dir;
-    ScratchFolder out;
+    // The real database is in WAL mode. Alone, it must not get "-wal" or
+    // "-shm" files beside it; with the log of a writer (fx_real_wal.py:
+    // rows deleted and added in the log only), the log's rows are read and
+    // the database, the log and the "-shm" file, when there is one, stay as
+    // they were.
     std::string header = testsupport::ReadFileBytes(testsupport::SharedPath("fixtures/real/mackeeper_cache.db"))
                              .substr(0, 20);
     ASSERT_EQ(header.size(), 20u);
     ASSERT_EQ(header[18], 2) << "expected a WAL-mode database";
-    fs::path db = CopyInto(testsupport::SharedPath("fixtures/real/mackeeper_cache.db"), dir.path(), "Cache.db");
-    CopyInto(FixturePath("cache_rows.db"), dir.path(), "rows.db");
-    auto before = Snapshot(dir.path());
+    std::vector<std::int32_t> alone(198);
+    for (int i = 0; i < 198; ++i) alone[std::size_t(i)] = i + 1;
+    std::vector<std::int32_t> logged = NumbersIn(FixturePath("mackeeper_wal_ids.txt"));
+    ASSERT_EQ(logged.size(), 198u - 8u + 2u);
 
-    Collector sink;
-    ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(db).c_str()));
-    ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(dir / "rows.db").c_str()));
-    ASSERT_TRUE(sink.OpenBodyDatabase(ToWide(db).c_str()));
-    ASSERT_FALSE(sink.entries.empty());
-    EXPECT_TRUE(sink.ExtractBody(sink.entries[0].entryId, ToWide(out / "body").c_str()));
-    sink.CloseBodyDatabase();
+    struct Case {
+        const char* name;
+        std::vector<std::string> suffixes;   // the files copied beside Cache.db
+        const std::vector<std::int32_t>* ids;
+    } cases[] = {
+        {"alone", {}, &alone},
+        {"with its log and -shm", {"-wal", "-shm"}, &logged},
+        {"with its log, no -shm", {"-wal"}, &logged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder dir;
+        ScratchFolder out;
+        fs::path db = c.suffixes.empty()
+                          ? CopyInto(testsupport::SharedPath("fixtures/real/mackeeper_cache.db"), dir.path(), "Cache.db")
+                          : CopyInto(FixturePath("mackeeper_wal/Cache.db"), dir.path(), "Cache.db");
+        for (const std::string& suffix : c.suffixes)
+            CopyInto(FixturePath("mackeeper_wal/Cache.db" + suffix), dir.path(), "Cache.db" + suffix);
+        CopyInto(FixturePath("cache_rows.db"), dir.path(), "rows.db");
+        auto before = Snapshot(dir.path());
 
-    EXPECT_EQ(sink.entries.size(), 198u + 3u);
-    EXPECT_TRUE(Snapshot(dir.path()) == before);
-    EXPECT_EQ(Snapshot(dir.path()).size(), 2u);
+        Collector sink;
+        ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(db).c_str()));
+        EXPECT_EQ(sink.Ids(), *c.ids);
+        Collector rows;
+        ASSERT_TRUE(ScanCacheDatabase(rows, ToWide(dir / "rows.db").c_str()));
+        EXPECT_EQ(rows.entries.size(), 3u);
+
+        ASSERT_TRUE(sink.OpenBodyDatabase(ToWide(db).c_str()));
+        EXPECT_TRUE(sink.ExtractBody(c.ids->front(), ToWide(out / "first").c_str()));
+        EXPECT_GT(fs::file_size(out / "first"), 0u);
+        if (!c.suffixes.empty()) {
+            EXPECT_TRUE(sink.ExtractBody(900001, ToWide(out / "logged").c_str()));
+            EXPECT_EQ(testsupport::ReadFileBytes(out / "logged"), "a body that is only in the log");
+        }
+        sink.CloseBodyDatabase();
+
+        auto after = Snapshot(dir.path());
+        EXPECT_EQ(Names(after), Names(before));
+        EXPECT_TRUE(after == before);
+    }
 }
 
 TEST(ScanCacheDatabase, ReadsRowsThatAreOnlyInTheWal) {
     ScratchFolder dir;
     fs::path db = CopyInto(FixturePath("wal_live.db"), dir.path(), "Cache.db");
     CopyInto(FixturePath("wal_live.db-wal"), dir.path(), "Cache.db-wal");
-    std::string mainBefore = testsupport::ReadFileBytes(db);
-    std::string walBefore = testsupport::ReadFileBytes(dir / "Cache.db-wal");
+    auto before = Snapshot(dir.path());
     Collector sink;
     ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(db).c_str()));
     EXPECT_EQ(sink.Ids(), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(testsupport::ReadFileBytes(db), mainBefore);
-    EXPECT_EQ(testsupport::ReadFileBytes(dir / "Cache.db-wal"), walBefore);
+    auto after = Snapshot(dir.path());
+    EXPECT_EQ(Names(after), Names(before));   // no "-shm" file
+    EXPECT_TRUE(after == before);
+}
+
+// The capture of today's cache (../shared/fixtures/real/ios17_safari): every
+// row is in Cache.db-wal. It is read with its "-shm" file and, as evidence
+// is often collected, without one.
+TEST(ScanCacheDatabase, RealCaptureIsReadFromItsLogWithoutATrace) {
+    fs::path capture = testsupport::SharedPath("fixtures/real/ios17_safari");
+    ASSERT_TRUE(fs::exists(capture / "Cache.db")) << "the real capture is missing: " << capture;
+    std::vector<std::int32_t> ids;
+    std::vector<std::u16string> urls;
+    for (const auto& line : plisttest::Lines(FixturePath("ios17_expect.txt"))) {
+        auto parts = plisttest::Split(line, '\t');
+        if (parts[0] != "scan") continue;
+        ids.push_back(std::stoi(parts[1]));
+        urls.push_back(plisttest::FromHex(parts[2]));
+    }
+    ASSERT_EQ(ids, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6})) << "the fixture script could not read the capture";
+
+    for (bool withShm : {true, false}) {
+        SCOPED_TRACE(withShm ? "with -shm" : "without -shm");
+        ScratchFolder dir;
+        ScratchFolder out;
+        fs::path folder = dir / "capture";
+        fs::create_directory(folder);
+        for (const char* name : {"Cache.db", "Cache.db-wal", "Cache.db-shm"})
+            if (withShm || std::string(name) != "Cache.db-shm") CopyInto(capture / name, folder, name);
+        CopyTree(capture / "fsCachedData", folder / "fsCachedData");
+        fs::path db = folder / "Cache.db";
+        auto before = Snapshot(dir.path());
+
+        Collector sink;
+        ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(db).c_str()));
+        EXPECT_EQ(sink.Ids(), ids);
+        for (std::size_t i = 0; i < sink.entries.size() && i < urls.size(); ++i) EXPECT_EQ(sink.entries[i].url, urls[i]);
+
+        ASSERT_TRUE(sink.OpenBodyDatabase(ToWide(db).c_str()));
+        EXPECT_TRUE(sink.ExtractBody(2, ToWide(out / "2").c_str()));
+        EXPECT_EQ(testsupport::ReadFileBytes(out / "2"), testsupport::ReadFileBytes(FixturePath("ios17_body_2.bin")));
+        sink.CloseBodyDatabase();
+
+        auto after = Snapshot(dir.path());
+        EXPECT_EQ(Names(after), Names(before));
+        EXPECT_TRUE(after == before);
+    }
 }
 
 TEST(ScanCacheDatabase, PathsWithCharactersThatUrisEscape) {
