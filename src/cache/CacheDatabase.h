@@ -41,11 +41,21 @@ public:
     // file there. True when the file was created and every byte written; a
     // NULL or empty body gives an empty file and true. False without a
     // connection, without a row (no file is then created) or on a file error.
+    //
+    // Where the receiver table has the isDataOnFS column and a row has 1 in
+    // it, the row holds the name of the body's own file in the folder
+    // "fsCachedData" beside the database, and that file's bytes are copied.
+    // A name that IsBodyFileName refuses is never looked up, and a body file
+    // that cannot be opened (missing, a folder) fails the item like a
+    // missing row: no target file is created. Nothing is written there.
     bool ExtractBody(std::int32_t entryId, const char16_t* targetPath);
     // Closes the body connection, if any.
     void CloseBodyDatabase();
 
     sqlite3* bodyDatabase = nullptr;
+
+private:
+    std::u16string bodyFileFolder_;   // the body files' folder of the open database, separator included
 };
 
 // Reads every row of the blob table of the database at `path` into
@@ -68,8 +78,17 @@ sqlite3* OpenCacheDatabase(const char16_t* path, bool readAhead = false);
 // "?immutable=1" follows.
 std::string CacheDatabaseUri(const char16_t* path, bool immutable);
 
-// The statement that selects the body of entry `entryId`.
-std::string BodyStatement(std::int32_t entryId);
+// The statement that selects the body of entry `entryId`; `withPlace` adds
+// the isDataOnFS column of today's caches as the second result column.
+std::string BodyStatement(std::int32_t entryId, bool withPlace = false);
+
+// A body file's name as the browser gives them: 36 characters, hexadecimal
+// digits (either case) in groups of 8, 4, 4, 4 and 12, each group after the
+// first preceded by '-'.
+constexpr int kBodyFileNameChars = 36;
+// True when the `length` bytes at `name` are such a name: nothing else (no
+// separator, no "..", no drive, no other length or character) can be one.
+bool IsBodyFileName(const void* name, int length);
 
 // The user's local application-data folder into `out` (kPathChars
 // characters); true when not empty.

@@ -1,7 +1,9 @@
 // The scan of the cache database, body extraction and the default location.
 // Tests work on copies in scratch folders, never on the shared files.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -281,20 +283,28 @@ TEST(ScanCacheDatabase, ReadsRowsThatAreOnlyInTheWal) {
 }
 
 // The capture of today's cache (../shared/fixtures/real/ios17_safari): every
-// row is in Cache.db-wal. It is read with its "-shm" file and, as evidence
-// is often collected, without one.
+// row is in Cache.db-wal, two bodies are files in fsCachedData. It is read
+// with its "-shm" file and, as evidence is often collected, without one.
 TEST(ScanCacheDatabase, RealCaptureIsReadFromItsLogWithoutATrace) {
     fs::path capture = testsupport::SharedPath("fixtures/real/ios17_safari");
     ASSERT_TRUE(fs::exists(capture / "Cache.db")) << "the real capture is missing: " << capture;
     std::vector<std::int32_t> ids;
     std::vector<std::u16string> urls;
+    struct Body { std::int32_t id; std::string expected; std::string file; };
+    std::vector<Body> bodies;
     for (const auto& line : plisttest::Lines(FixturePath("ios17_expect.txt"))) {
         auto parts = plisttest::Split(line, '\t');
-        if (parts[0] != "scan") continue;
-        ids.push_back(std::stoi(parts[1]));
-        urls.push_back(plisttest::FromHex(parts[2]));
+        if (parts[0] == "scan") {
+            ids.push_back(std::stoi(parts[1]));
+            urls.push_back(plisttest::FromHex(parts[2]));
+        } else if (parts[2] == "file") {
+            bodies.push_back({std::stoi(parts[1]), {}, parts[3]});
+        } else {
+            bodies.push_back({std::stoi(parts[1]), testsupport::ReadFileBytes(FixturePath("ios17_body_" + parts[1] + ".bin")), {}});
+        }
     }
     ASSERT_EQ(ids, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6})) << "the fixture script could not read the capture";
+    ASSERT_EQ(bodies.size(), 6u);
 
     for (bool withShm : {true, false}) {
         SCOPED_TRACE(withShm ? "with -shm" : "without -shm");
@@ -314,8 +324,22 @@ TEST(ScanCacheDatabase, RealCaptureIsReadFromItsLogWithoutATrace) {
         for (std::size_t i = 0; i < sink.entries.size() && i < urls.size(); ++i) EXPECT_EQ(sink.entries[i].url, urls[i]);
 
         ASSERT_TRUE(sink.OpenBodyDatabase(ToWide(db).c_str()));
-        EXPECT_TRUE(sink.ExtractBody(2, ToWide(out / "2").c_str()));
-        EXPECT_EQ(testsupport::ReadFileBytes(out / "2"), testsupport::ReadFileBytes(FixturePath("ios17_body_2.bin")));
+        int onDisk = 0;
+        for (const Body& body : bodies) {
+            SCOPED_TRACE(body.id);
+            fs::path target = out / std::to_string(body.id);
+            ASSERT_TRUE(sink.ExtractBody(body.id, ToWide(target).c_str()));
+            std::string got = testsupport::ReadFileBytes(target);
+            if (body.file.empty()) {
+                EXPECT_EQ(got, body.expected);
+            } else {
+                ++onDisk;
+                std::string own = testsupport::ReadFileBytes(capture / "fsCachedData" / body.file);
+                EXPECT_GT(own.size(), 6000u);
+                EXPECT_TRUE(got == own) << got.size() << " bytes instead of " << own.size();
+            }
+        }
+        EXPECT_EQ(onDisk, 2);
         sink.CloseBodyDatabase();
 
         auto after = Snapshot(dir.path());
@@ -402,6 +426,103 @@ TEST(CacheEntrySink, ExtractBody) {
     EXPECT_EQ(sink.bodyDatabase, nullptr);
     EXPECT_FALSE(sink.ExtractBody(1, ToWide(out / "after-close").c_str()));
     EXPECT_FALSE(fs::exists(out / "after-close"));
+}
+
+// bodies_on_disk (fx_body_files.py): a receiver table with isDataOnFS, and
+// its fsCachedData folder.
+TEST(CacheEntrySink, BodiesKeptInFilesOfTheirOwnAreCopied) {
+    ScratchFolder dir;
+    ScratchFolder out;
+    fs::path folder = dir / "evidence";
+    CopyTree(FixturePath("bodies_on_disk"), folder);
+    auto before = Snapshot(dir.path());
+    CacheEntrySink sink;
+    ASSERT_TRUE(sink.OpenBodyDatabase(ToWide(folder / "Cache.db").c_str()));
+
+    const std::string onDisk = testsupport::ReadFileBytes(FixturePath("bodies_on_disk.body1"));
+    ASSERT_GT(onDisk.size(), std::size_t(3 * limits::kBodyCopyChunkBytes));
+    struct Case {
+        std::int32_t id;
+        bool extracted;
+        std::string body;
+    } cases[] = {
+        {1, true, onDisk},                                    // copied chunk by chunk
+        {2, true, ""},                                        // lowercase name, empty file
+        {3, true, "inline body"},
+        {4, false, ""},                                       // no such file
+        {5, false, ""},                                       // a folder
+        {6, true, "null flag"},                               // no flag: in the row
+        {7, true, "0A1B2C3D-4E5F-6789-ABCD-EF0123456789"},    // flag 0: the row's bytes, whatever they look like
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        fs::path target = out / std::to_string(c.id);
+        testsupport::WriteFileBytes(target, "an older file");   // replaced when extracted
+        if (!c.extracted) fs::remove(target);
+        EXPECT_EQ(sink.ExtractBody(c.id, ToWide(target).c_str()), c.extracted);
+        if (c.extracted)
+            EXPECT_TRUE(testsupport::ReadFileBytes(target) == c.body) << fs::file_size(target) << " bytes";
+        else
+            EXPECT_FALSE(fs::exists(target));
+    }
+    sink.CloseBodyDatabase();
+    EXPECT_TRUE(Snapshot(dir.path()) == before);
+}
+
+// Rows from 100 on have isDataOnFS = 1 and a text that is no body file's
+// name ("../Cache.db", "/etc/passwd", 35 or 37 characters, a '\\', a ':' ...).
+// Where joining a name to the folder's path would reach a place inside the
+// scratch folder, a file is put there first, so that following the name
+// would find something; the others reach files that exist anyway ("../Cache.db",
+// "/etc/passwd", "C:\\Windows\\win.ini" under Wine).
+TEST(CacheEntrySink, BodyFileNamesThatAreNotTheBrowsersAreNeverFollowed) {
+    std::vector<std::pair<std::int32_t, std::string>> names;   // NUL cuts the name where a C string would
+    {
+        sqlite3* db = OpenCacheDatabase(ToWide(FixturePath("bodies_on_disk/Cache.db")).c_str());
+        ASSERT_NE(db, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT entry_ID, receiver_data FROM cfurl_cache_receiver_data WHERE entry_ID >= 100",
+                           -1, &statement, nullptr);
+        while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+            const char* text = static_cast<const char*>(sqlite3_column_blob(statement, 1));
+            names.emplace_back(sqlite3_column_int(statement, 0), text ? std::string(text, std::strlen(text)) : "");
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+    ASSERT_GE(names.size(), 15u);
+
+    ScratchFolder dir;
+    ScratchFolder out;
+    fs::path folder = dir / "evidence";
+    CopyTree(FixturePath("bodies_on_disk"), folder);
+    const fs::path root = fs::weakly_canonical(dir.path());
+    int baited = 0;
+    for (const auto& entry : names) {
+        if (entry.second.empty()) continue;
+        fs::path bait = (folder / "fsCachedData" / fs::u8path(entry.second)).lexically_normal();
+        fs::path inside = fs::weakly_canonical(bait).lexically_relative(root);
+        if (inside.empty() || *inside.begin() == "..") continue;   // outside the scratch folder
+        std::error_code ec;
+        fs::create_directories(bait.parent_path(), ec);
+        if (!fs::exists(bait)) testsupport::WriteFileBytes(bait, "bait");
+        baited += fs::is_regular_file(bait);
+    }
+    EXPECT_GE(baited, 8);
+    auto before = Snapshot(dir.path());
+
+    CacheEntrySink sink;
+    ASSERT_TRUE(sink.OpenBodyDatabase(ToWide(folder / "Cache.db").c_str()));
+    ASSERT_TRUE(sink.ExtractBody(1, ToWide(out / "control").c_str()));   // a real name is followed
+    for (const auto& entry : names) {
+        SCOPED_TRACE(entry.first);
+        SCOPED_TRACE(entry.second);
+        fs::path target = out / std::to_string(entry.first);
+        EXPECT_FALSE(sink.ExtractBody(entry.first, ToWide(target).c_str()));
+        EXPECT_FALSE(fs::exists(target));
+    }
+    sink.CloseBodyDatabase();
+    EXPECT_TRUE(Snapshot(dir.path()) == before);
 }
 
 TEST(CacheEntrySink, BodyStatementEndsWithTheDecimalEntryNumber) {
