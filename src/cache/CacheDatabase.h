@@ -93,6 +93,7 @@ bool IsBodyFileName(const void* name, int length);
 // The user's local application-data folder into `out` (kPathChars
 // characters); true when not empty.
 bool LocalAppDataFolder(char16_t* out);
-// The default database path into `out` (kPathChars characters), or the empty
-// text when the path would not fit or nothing exists there.
+// The default database path into `out` (kPathChars characters): the first of
+// the places platform::DefaultCacheRelativePaths names below that folder at
+// which something exists and whose path fits, or the empty text.
 void DefaultCachePath(char16_t* out);

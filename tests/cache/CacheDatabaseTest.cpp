@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -556,8 +557,14 @@ std::u16string FolderOfLength(const fs::path& base, std::size_t length) {
     return text;
 }
 
-void MakeCacheFile(const fs::path& folder) {
-    fs::path file = folder / fs::path(std::u16string(platform::DefaultCacheRelativePath()));
+std::vector<std::u16string> Candidates() {
+    std::vector<std::u16string> paths;
+    for (const char16_t* const* p = platform::DefaultCacheRelativePaths(); *p; ++p) paths.emplace_back(*p);
+    return paths;
+}
+
+void MakeCacheFile(const fs::path& folder, const std::u16string& relative) {
+    fs::path file = folder / fs::path(relative);
     fs::create_directories(file.parent_path());
     testsupport::WriteFileBytes(file, "db");
 }
@@ -571,21 +578,30 @@ std::u16string Default() {
 
 }  // namespace
 
-TEST(DefaultCachePath, IsTheDatabaseBelowTheLocalApplicationDataFolder) {
-    ScratchFolder dir;
-    MakeCacheFile(dir.path());
-    std::u16string folder = dir.path().u16string();
-    std::u16string expected = folder + platform::PathSeparator() + platform::DefaultCacheRelativePath();
-    {
-        FolderGuard guard(folder);
-        EXPECT_EQ(Default(), expected);
-        char16_t got[limits::kPathChars];
-        EXPECT_TRUE(LocalAppDataFolder(got));
-        EXPECT_EQ(std::u16string(got), folder);
-    }
-    {
+TEST(DefaultCachePath, IsTheFirstPlaceBelowTheLocalApplicationDataFolderWhereADatabaseIs) {
+    const auto candidates = Candidates();
+    ASSERT_FALSE(candidates.empty());
+    for (std::size_t only = 0; only < candidates.size(); ++only) {
+        SCOPED_TRACE(only);
+        ScratchFolder dir;
+        MakeCacheFile(dir.path(), candidates[only]);
+        std::u16string folder = dir.path().u16string();
+        std::u16string expected = folder + platform::PathSeparator() + candidates[only];
+        {
+            FolderGuard guard(folder);
+            EXPECT_EQ(Default(), expected);
+            char16_t got[limits::kPathChars];
+            EXPECT_TRUE(LocalAppDataFolder(got));
+            EXPECT_EQ(std::u16string(got), folder);
+        }
         FolderGuard guard(folder + platform::PathSeparator());   // no second separator
         EXPECT_EQ(Default(), expected);
+    }
+    ScratchFolder all;
+    for (const auto& relative : candidates) MakeCacheFile(all.path(), relative);
+    {
+        FolderGuard guard(all.path().u16string());
+        EXPECT_EQ(Default(), all.path().u16string() + platform::PathSeparator() + candidates.front());
     }
     ScratchFolder bare;
     FolderGuard guard(bare.path().u16string());
@@ -593,19 +609,34 @@ TEST(DefaultCachePath, IsTheDatabaseBelowTheLocalApplicationDataFolder) {
 }
 
 TEST(DefaultCachePath, MustFitThePathBuffer) {
+    const auto candidates = Candidates();
+    const std::u16string& first = candidates.front();
     ScratchFolder dir;
-    MakeCacheFile(dir / "d");
-    MakeCacheFile(dir / "dx");
-    std::size_t relative = std::char_traits<char16_t>::length(platform::DefaultCacheRelativePath());
-    std::size_t longest = limits::kPathChars - relative - 2;   // folder + separator + relative = 259
+    for (const auto& relative : candidates) {
+        MakeCacheFile(dir / "d", relative);
+        MakeCacheFile(dir / "dx", relative);
+    }
+    std::size_t longest = limits::kPathChars - first.size() - 2;   // folder + separator + first = 259
     ASSERT_LT(dir.path().u16string().size() + 2, longest);
     {
         FolderGuard guard(FolderOfLength(dir / "d", longest));
         std::u16string path = Default();
         EXPECT_EQ(path.size(), std::size_t(limits::kPathChars - 1));
+        EXPECT_EQ(path.substr(path.size() - first.size()), first);
     }
     {
+        // The first place cannot be named; a later one that fits is taken.
         FolderGuard guard(FolderOfLength(dir / "d", longest + 1));
-        EXPECT_EQ(Default(), u"");
+        std::u16string path = Default();
+        if (candidates.size() == 1) {
+            EXPECT_EQ(path, u"");
+        } else {
+            ASSERT_NE(path, u"");
+            EXPECT_EQ(path.substr(path.size() - candidates[1].size()), candidates[1]);
+        }
     }
+    std::size_t shortest = first.size();
+    for (const auto& relative : candidates) shortest = std::min(shortest, relative.size());
+    FolderGuard guard(FolderOfLength(dir / "d", limits::kPathChars - shortest - 1));
+    EXPECT_EQ(Default(), u"");   // none fits
 }
