@@ -8,11 +8,9 @@
 #include <string>
 
 #include "Limits.h"
+#include "cache/WrappedVfs.h"
 
 namespace {
-
-// The VFS a read-ahead VFS wraps: its pAppData.
-sqlite3_vfs* Base(sqlite3_vfs* vfs) { return static_cast<sqlite3_vfs*>(vfs->pAppData); }
 
 // One open file: SQLite allocates szOsFile bytes, this header followed by
 // the wrapped VFS's own file object.
@@ -136,7 +134,7 @@ const sqlite3_io_methods kMethods = {2,    Close,   Read,     Write,  Truncate, 
 int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
     ReadAheadFile& f = *Self(file);
     std::memset(&f, 0, sizeof f);
-    sqlite3_vfs* base = Base(vfs);
+    sqlite3_vfs* base = WrappedBase(vfs);
     int rc = base->xOpen(base, name, f.inner(), flags, outFlags);
     // SQLite calls xClose only when pMethods is set, and the wrapped VFS
     // sets its own only when its open succeeded.
@@ -152,30 +150,6 @@ int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int*
     return SQLITE_OK;
 }
 
-// The VFS's other methods are the wrapped VFS's, called with its own object.
-int Delete(sqlite3_vfs* vfs, const char* name, int syncDir) { return Base(vfs)->xDelete(Base(vfs), name, syncDir); }
-int Access(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
-    return Base(vfs)->xAccess(Base(vfs), name, flags, out);
-}
-int FullPathname(sqlite3_vfs* vfs, const char* name, int size, char* out) {
-    return Base(vfs)->xFullPathname(Base(vfs), name, size, out);
-}
-void* DlOpen(sqlite3_vfs* vfs, const char* name) { return Base(vfs)->xDlOpen(Base(vfs), name); }
-void DlError(sqlite3_vfs* vfs, int size, char* out) { Base(vfs)->xDlError(Base(vfs), size, out); }
-void (*DlSym(sqlite3_vfs* vfs, void* library, const char* symbol))(void) {
-    return Base(vfs)->xDlSym(Base(vfs), library, symbol);
-}
-void DlClose(sqlite3_vfs* vfs, void* library) { Base(vfs)->xDlClose(Base(vfs), library); }
-int Randomness(sqlite3_vfs* vfs, int size, char* out) { return Base(vfs)->xRandomness(Base(vfs), size, out); }
-int Sleep(sqlite3_vfs* vfs, int microseconds) { return Base(vfs)->xSleep(Base(vfs), microseconds); }
-int CurrentTime(sqlite3_vfs* vfs, double* out) { return Base(vfs)->xCurrentTime(Base(vfs), out); }
-int GetLastError(sqlite3_vfs* vfs, int size, char* out) {
-    return Base(vfs)->xGetLastError ? Base(vfs)->xGetLastError(Base(vfs), size, out) : 0;
-}
-int CurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* out) {
-    return Base(vfs)->xCurrentTimeInt64(Base(vfs), out);
-}
-
 // One registered read-ahead VFS over one base. SQLite keeps a pointer to the
 // sqlite3_vfs and its name for the life of the process: instances are made
 // once and never freed.
@@ -188,26 +162,8 @@ struct Instance {
 Instance* Register(sqlite3_vfs* base, std::string name) {
     auto* instance = new Instance{};
     instance->name = std::move(name);
-    sqlite3_vfs& vfs = instance->vfs;
-    vfs.iVersion = base->iVersion >= 2 && base->xCurrentTimeInt64 ? 2 : 1;
-    vfs.szOsFile = int(sizeof(ReadAheadFile)) + base->szOsFile;
-    vfs.mxPathname = base->mxPathname;
-    vfs.zName = instance->name.c_str();
-    vfs.pAppData = base;
-    vfs.xOpen = Open;
-    vfs.xDelete = Delete;
-    vfs.xAccess = Access;
-    vfs.xFullPathname = FullPathname;
-    vfs.xDlOpen = DlOpen;
-    vfs.xDlError = DlError;
-    vfs.xDlSym = DlSym;
-    vfs.xDlClose = DlClose;
-    vfs.xRandomness = Randomness;
-    vfs.xSleep = Sleep;
-    vfs.xCurrentTime = CurrentTime;
-    vfs.xGetLastError = GetLastError;
-    vfs.xCurrentTimeInt64 = CurrentTimeInt64;
-    if (sqlite3_vfs_register(&vfs, 0) != SQLITE_OK) {
+    WrapVfs(instance->vfs, base, instance->name.c_str(), int(sizeof(ReadAheadFile)), Open);
+    if (sqlite3_vfs_register(&instance->vfs, 0) != SQLITE_OK) {
         delete instance;
         return nullptr;
     }

@@ -5,9 +5,9 @@
 #include <atomic>
 #include <cstring>
 
-namespace {
+#include "cache/WrappedVfs.h"
 
-sqlite3_vfs* baseVfs = nullptr;   // the VFS being wrapped: SQLite's default at registration
+namespace {
 
 // One open file: SQLite allocates szOsFile bytes, this header followed by
 // the wrapped VFS's own file object.
@@ -85,13 +85,14 @@ constexpr int kReadableKinds = SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL | SQLITE_OP
 constexpr int kWritingFlags =
     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE | SQLITE_OPEN_DELETEONCLOSE;
 
-int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
     ReadOnlyFile& f = *reinterpret_cast<ReadOnlyFile*>(file);
     std::memset(&f, 0, sizeof f);
     if (!name || !(flags & kReadableKinds)) return SQLITE_CANTOPEN;
     int readOnly = (flags & ~kWritingFlags) | SQLITE_OPEN_READONLY;
     int opened = 0;
-    int rc = baseVfs->xOpen(baseVfs, name, f.inner(), readOnly, &opened);
+    sqlite3_vfs* base = WrappedBase(vfs);
+    int rc = base->xOpen(base, name, f.inner(), readOnly, &opened);
     // SQLite calls xClose only when pMethods is set, and the wrapped VFS
     // sets its own only when its open succeeded.
     if (!f.inner()->pMethods) return rc == SQLITE_OK ? SQLITE_CANTOPEN : rc;
@@ -103,45 +104,13 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
 
 int Delete(sqlite3_vfs*, const char*, int) { return SQLITE_READONLY; }
 
-// The VFS's other methods are the wrapped VFS's, called with its own object.
-int Access(sqlite3_vfs*, const char* name, int flags, int* out) { return baseVfs->xAccess(baseVfs, name, flags, out); }
-int FullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
-    return baseVfs->xFullPathname(baseVfs, name, size, out);
-}
-void* DlOpen(sqlite3_vfs*, const char* name) { return baseVfs->xDlOpen(baseVfs, name); }
-void DlError(sqlite3_vfs*, int size, char* out) { baseVfs->xDlError(baseVfs, size, out); }
-void (*DlSym(sqlite3_vfs*, void* library, const char* symbol))(void) { return baseVfs->xDlSym(baseVfs, library, symbol); }
-void DlClose(sqlite3_vfs*, void* library) { baseVfs->xDlClose(baseVfs, library); }
-int Randomness(sqlite3_vfs*, int size, char* out) { return baseVfs->xRandomness(baseVfs, size, out); }
-int Sleep(sqlite3_vfs*, int microseconds) { return baseVfs->xSleep(baseVfs, microseconds); }
-int CurrentTime(sqlite3_vfs*, double* out) { return baseVfs->xCurrentTime(baseVfs, out); }
-int GetLastError(sqlite3_vfs*, int size, char* out) {
-    return baseVfs->xGetLastError ? baseVfs->xGetLastError(baseVfs, size, out) : 0;
-}
-int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return baseVfs->xCurrentTimeInt64(baseVfs, out); }
-
 sqlite3_vfs readOnlyVfs;
 
 bool Register() {
-    baseVfs = sqlite3_vfs_find(nullptr);
-    if (!baseVfs) return false;
-    readOnlyVfs.iVersion = baseVfs->iVersion >= 2 && baseVfs->xCurrentTimeInt64 ? 2 : 1;
-    readOnlyVfs.szOsFile = int(sizeof(ReadOnlyFile)) + baseVfs->szOsFile;
-    readOnlyVfs.mxPathname = baseVfs->mxPathname;
-    readOnlyVfs.zName = "drovemark-readonly";
-    readOnlyVfs.xOpen = Open;
+    sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+    if (!base) return false;
+    WrapVfs(readOnlyVfs, base, "drovemark-readonly", int(sizeof(ReadOnlyFile)), Open);
     readOnlyVfs.xDelete = Delete;
-    readOnlyVfs.xAccess = Access;
-    readOnlyVfs.xFullPathname = FullPathname;
-    readOnlyVfs.xDlOpen = DlOpen;
-    readOnlyVfs.xDlError = DlError;
-    readOnlyVfs.xDlSym = DlSym;
-    readOnlyVfs.xDlClose = DlClose;
-    readOnlyVfs.xRandomness = Randomness;
-    readOnlyVfs.xSleep = Sleep;
-    readOnlyVfs.xCurrentTime = CurrentTime;
-    readOnlyVfs.xGetLastError = GetLastError;
-    readOnlyVfs.xCurrentTimeInt64 = CurrentTimeInt64;
     return sqlite3_vfs_register(&readOnlyVfs, 0) == SQLITE_OK;
 }
 

@@ -15,6 +15,7 @@
 #include "Limits.h"
 #include "cache/CacheDatabase.h"
 #include "cache/CacheEntry.h"
+#include "cache/FolderSnapshot.h"
 #include "cache/PlistTestSupport.h"
 #include "platform/Folders.h"
 #include "platform/MessagePump.h"
@@ -65,32 +66,7 @@ struct HookGuard {
     }
 };
 
-// Everything below a folder: each file with its size, modification time and
-// content, each folder with its modification time (which changes when a file
-// is created or deleted in it, even for a moment).
-struct FileState {
-    std::uintmax_t size;
-    fs::file_time_type modified;
-    std::string content;
-    bool operator==(const FileState& o) const { return size == o.size && modified == o.modified && content == o.content; }
-};
-std::map<std::string, FileState> Snapshot(const fs::path& folder) {
-    std::map<std::string, FileState> files;
-    files["."] = FileState{0, fs::last_write_time(folder), {}};
-    for (const auto& item : fs::recursive_directory_iterator(folder)) {
-        std::string name = item.path().lexically_relative(folder).generic_string();
-        if (item.is_directory())
-            files[name] = FileState{0, item.last_write_time(), {}};
-        else
-            files[name] = FileState{item.file_size(), item.last_write_time(), testsupport::ReadFileBytes(item.path())};
-    }
-    return files;
-}
-std::vector<std::string> Names(const std::map<std::string, FileState>& snapshot) {
-    std::vector<std::string> names;
-    for (const auto& entry : snapshot) names.push_back(entry.first);
-    return names;
-}
+using snapshot::Names;
 
 // Copies the files and folders of `from` into the new folder `to`, writable
 // (as an examiner's working copy is), with the modification times of a fresh copy.
@@ -246,7 +222,7 @@ TEST(ScanCacheDatabase, LeavesTheFolderOfAWalModeCopyAsItWas) {
         for (const std::string& suffix : c.suffixes)
             CopyInto(FixturePath("mackeeper_wal/Cache.db" + suffix), dir.path(), "Cache.db" + suffix);
         CopyInto(FixturePath("cache_rows.db"), dir.path(), "rows.db");
-        auto before = Snapshot(dir.path());
+        auto before = snapshot::Take(dir.path());
 
         Collector sink;
         ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(db).c_str()));
@@ -264,7 +240,7 @@ TEST(ScanCacheDatabase, LeavesTheFolderOfAWalModeCopyAsItWas) {
         }
         sink.CloseBodyDatabase();
 
-        auto after = Snapshot(dir.path());
+        auto after = snapshot::Take(dir.path());
         EXPECT_EQ(Names(after), Names(before));
         EXPECT_TRUE(after == before);
     }
@@ -274,11 +250,11 @@ TEST(ScanCacheDatabase, ReadsRowsThatAreOnlyInTheWal) {
     ScratchFolder dir;
     fs::path db = CopyInto(FixturePath("wal_live.db"), dir.path(), "Cache.db");
     CopyInto(FixturePath("wal_live.db-wal"), dir.path(), "Cache.db-wal");
-    auto before = Snapshot(dir.path());
+    auto before = snapshot::Take(dir.path());
     Collector sink;
     ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(db).c_str()));
     EXPECT_EQ(sink.Ids(), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
-    auto after = Snapshot(dir.path());
+    auto after = snapshot::Take(dir.path());
     EXPECT_EQ(Names(after), Names(before));   // no "-shm" file
     EXPECT_TRUE(after == before);
 }
@@ -317,7 +293,7 @@ TEST(ScanCacheDatabase, RealCaptureIsReadFromItsLogWithoutATrace) {
             if (withShm || std::string(name) != "Cache.db-shm") CopyInto(capture / name, folder, name);
         CopyTree(capture / "fsCachedData", folder / "fsCachedData");
         fs::path db = folder / "Cache.db";
-        auto before = Snapshot(dir.path());
+        auto before = snapshot::Take(dir.path());
 
         Collector sink;
         ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(db).c_str()));
@@ -343,7 +319,7 @@ TEST(ScanCacheDatabase, RealCaptureIsReadFromItsLogWithoutATrace) {
         EXPECT_EQ(onDisk, 2);
         sink.CloseBodyDatabase();
 
-        auto after = Snapshot(dir.path());
+        auto after = snapshot::Take(dir.path());
         EXPECT_EQ(Names(after), Names(before));
         EXPECT_TRUE(after == before);
     }
@@ -436,7 +412,7 @@ TEST(CacheEntrySink, BodiesKeptInFilesOfTheirOwnAreCopied) {
     ScratchFolder out;
     fs::path folder = dir / "evidence";
     CopyTree(FixturePath("bodies_on_disk"), folder);
-    auto before = Snapshot(dir.path());
+    auto before = snapshot::Take(dir.path());
     CacheEntrySink sink;
     ASSERT_TRUE(sink.OpenBodyDatabase(ToWide(folder / "Cache.db").c_str()));
 
@@ -467,7 +443,7 @@ TEST(CacheEntrySink, BodiesKeptInFilesOfTheirOwnAreCopied) {
             EXPECT_FALSE(fs::exists(target));
     }
     sink.CloseBodyDatabase();
-    EXPECT_TRUE(Snapshot(dir.path()) == before);
+    EXPECT_TRUE(snapshot::Take(dir.path()) == before);
 }
 
 // Rows from 100 on have isDataOnFS = 1 and a text that is no body file's
@@ -510,7 +486,7 @@ TEST(CacheEntrySink, BodyFileNamesThatAreNotTheBrowsersAreNeverFollowed) {
         baited += fs::is_regular_file(bait);
     }
     EXPECT_GE(baited, 8);
-    auto before = Snapshot(dir.path());
+    auto before = snapshot::Take(dir.path());
 
     CacheEntrySink sink;
     ASSERT_TRUE(sink.OpenBodyDatabase(ToWide(folder / "Cache.db").c_str()));
@@ -523,7 +499,7 @@ TEST(CacheEntrySink, BodyFileNamesThatAreNotTheBrowsersAreNeverFollowed) {
         EXPECT_FALSE(fs::exists(target));
     }
     sink.CloseBodyDatabase();
-    EXPECT_TRUE(Snapshot(dir.path()) == before);
+    EXPECT_TRUE(snapshot::Take(dir.path()) == before);
 }
 
 TEST(CacheEntrySink, BodyStatementEndsWithTheDecimalEntryNumber) {

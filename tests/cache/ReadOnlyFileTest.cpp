@@ -5,9 +5,9 @@
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 
+#include "cache/FolderSnapshot.h"
 #include "cache/ReadAheadFile.h"
 #include "cache/ReadOnlyFile.h"
 #include "support/TestFiles.h"
@@ -16,15 +16,6 @@ namespace fs = std::filesystem;
 using testsupport::ScratchFolder;
 
 namespace {
-
-// Every file of a folder: its bytes and modification time; and the folder's own time.
-std::map<std::string, std::pair<std::string, fs::file_time_type>> Snapshot(const fs::path& folder) {
-    std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
-    files["."] = {"", fs::last_write_time(folder)};
-    for (const auto& item : fs::directory_iterator(folder))
-        files[item.path().filename().string()] = {testsupport::ReadFileBytes(item.path()), item.last_write_time()};
-    return files;
-}
 
 std::string Query(sqlite3* db, const char* sql) {
     sqlite3_stmt* statement = nullptr;
@@ -47,7 +38,7 @@ TEST(ReadOnlyFile, AConnectionThatAsksToWriteChangesNothing) {
     fs::path db = dir / "Cache.db";
     fs::copy_file(testsupport::FixturePath("wal_live.db"), db);
     fs::copy_file(testsupport::FixturePath("wal_live.db-wal"), dir / "Cache.db-wal");
-    auto before = Snapshot(dir.path());
+    auto before = snapshot::Take(dir.path());
 
     sqlite3* connection = nullptr;
     ASSERT_EQ(sqlite3_open_v2(db.u8string().c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -73,8 +64,8 @@ TEST(ReadOnlyFile, AConnectionThatAsksToWriteChangesNothing) {
               SQLITE_OK);
     sqlite3_close(connection);
 
-    auto after = Snapshot(dir.path());
-    EXPECT_EQ(after.size(), before.size());
+    auto after = snapshot::Take(dir.path());
+    EXPECT_EQ(snapshot::Names(after), snapshot::Names(before));
     EXPECT_TRUE(after == before);
 }
 
