@@ -21,7 +21,7 @@ static_assert(sizeof(ReadOnlyFile) % 16 == 0, "the wrapped file object follows t
 
 sqlite3_file* Inner(sqlite3_file* file) { return reinterpret_cast<ReadOnlyFile*>(file)->inner(); }
 
-// What reads goes to the wrapped file.
+// Reading goes to the wrapped file.
 int Close(sqlite3_file* file) { return Inner(file)->pMethods->xClose(Inner(file)); }
 int Read(sqlite3_file* file, void* out, int amount, sqlite3_int64 offset) {
     return Inner(file)->pMethods->xRead(Inner(file), out, amount, offset);
