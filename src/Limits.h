@@ -55,6 +55,7 @@ constexpr unsigned kPlistWorkPerByte = 64;     // pair-resolution work allowed p
 constexpr unsigned kPlistWorkAllowance = 1u << 20;  // plus this much for every blob
 constexpr int kHeaderDateWordChars = 254;      // a date header word is cut to this many characters
 constexpr int kBodyStatementBytes = 256;       // the body SELECT statement, terminator included
+constexpr int kBodyCopyChunkBytes = 64 * 1024; // a body kept in a file of its own is copied in chunks of this size
 // The scan reads the database file ahead in blocks (cache/ReadAheadFile.h);
 // a block's size adapts between these to how much of the last one was used.
 constexpr int kReadAheadMinBytes = 16 * 1024;

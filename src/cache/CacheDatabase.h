@@ -2,10 +2,13 @@
 // The cache database: where the browser keeps it, the scan of its blob table
 // into CacheEntry records, and the extraction of cached bodies.
 //
-// The database is only ever read. It is opened read-only; when no "-wal"
-// file lies beside it, it is opened as immutable, so that no "-wal" or
-// "-shm" file is created next to it (it may be an evidence copy). A path at
-// which nothing exists opens nothing and creates nothing.
+// The database is only ever read, and it may be an evidence copy: the
+// database, its "-wal" and its "-shm" file stay byte for byte as they were,
+// modification times included, and no file is ever created beside them. It
+// is opened read-only through the read-only VFS (cache/ReadOnlyFile.h),
+// which reads the rows kept in the "-wal" file without opening "-shm"; when
+// no "-wal" file lies beside it, it is opened as immutable. A path at which
+// nothing exists opens nothing and creates nothing.
 
 #include <cstdint>
 #include <string>
@@ -32,17 +35,27 @@ public:
     virtual ~CacheEntrySink();
 
     // Opens the database at `path` for body extraction (closing any earlier
-    // connection). True when a connection was obtained.
+    // connection), as OpenCacheDatabase does. True when a connection was obtained.
     bool OpenBodyDatabase(const char16_t* path);
     // Writes the cached body of entry `entryId` to `targetPath`, replacing any
     // file there. True when the file was created and every byte written; a
     // NULL or empty body gives an empty file and true. False without a
     // connection, without a row (no file is then created) or on a file error.
+    //
+    // Where the receiver table has the isDataOnFS column and a row has 1 in
+    // it, the row holds the name of the body's own file in the folder
+    // "fsCachedData" beside the database, and that file's bytes are copied.
+    // A name that IsBodyFileName refuses is never looked up, and a body file
+    // that cannot be opened (missing, a folder) fails the item like a
+    // missing row: no target file is created. Nothing is written there.
     bool ExtractBody(std::int32_t entryId, const char16_t* targetPath);
     // Closes the body connection, if any.
     void CloseBodyDatabase();
 
     sqlite3* bodyDatabase = nullptr;
+
+private:
+    std::u16string bodyFileFolder_;   // the body files' folder of the open database, separator included
 };
 
 // Reads every row of the blob table of the database at `path` into
@@ -71,12 +84,22 @@ sqlite3* OpenCacheDatabase(const char16_t* path, bool readAhead = false);
 // "?immutable=1" follows.
 std::string CacheDatabaseUri(const char16_t* path, bool immutable);
 
-// The statement that selects the body of entry `entryId`.
-std::string BodyStatement(std::int32_t entryId);
+// The statement that selects the body of entry `entryId`; `withPlace` adds
+// the isDataOnFS column of today's caches as the second result column.
+std::string BodyStatement(std::int32_t entryId, bool withPlace = false);
+
+// A body file's name as the browser gives them: 36 characters, hexadecimal
+// digits (either case) in groups of 8, 4, 4, 4 and 12, each group after the
+// first preceded by '-'.
+constexpr int kBodyFileNameChars = 36;
+// True when the `length` bytes at `name` are such a name: nothing else (no
+// separator, no "..", no drive, no other length or character) can be one.
+bool IsBodyFileName(const void* name, int length);
 
 // The user's local application-data folder into `out` (kPathChars
 // characters); true when not empty.
 bool LocalAppDataFolder(char16_t* out);
-// The default database path into `out` (kPathChars characters), or the empty
-// text when the path would not fit or nothing exists there.
+// The default database path into `out` (kPathChars characters): the first of
+// the places platform::DefaultCacheRelativePaths names below that folder at
+// which something exists and whose path fits, or the empty text.
 void DefaultCachePath(char16_t* out);

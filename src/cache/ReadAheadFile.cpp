@@ -4,12 +4,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 #include "Limits.h"
+#include "cache/WrappedVfs.h"
 
 namespace {
-
-sqlite3_vfs* baseVfs = nullptr;   // the VFS being wrapped: SQLite's default at registration
 
 // One open file: SQLite allocates szOsFile bytes, this header followed by
 // the wrapped VFS's own file object.
@@ -130,10 +131,11 @@ const sqlite3_io_methods kMethods = {2,    Close,   Read,     Write,  Truncate, 
                                      DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap,
                                      nullptr, nullptr};
 
-int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
     ReadAheadFile& f = *Self(file);
     std::memset(&f, 0, sizeof f);
-    int rc = baseVfs->xOpen(baseVfs, name, f.inner(), flags, outFlags);
+    sqlite3_vfs* base = WrappedBase(vfs);
+    int rc = base->xOpen(base, name, f.inner(), flags, outFlags);
     // SQLite calls xClose only when pMethods is set, and the wrapped VFS
     // sets its own only when its open succeeded.
     if (!f.inner()->pMethods) return rc;
@@ -148,52 +150,35 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
     return SQLITE_OK;
 }
 
-// The VFS's other methods are the wrapped VFS's, called with its own object.
-int Delete(sqlite3_vfs*, const char* name, int syncDir) { return baseVfs->xDelete(baseVfs, name, syncDir); }
-int Access(sqlite3_vfs*, const char* name, int flags, int* out) { return baseVfs->xAccess(baseVfs, name, flags, out); }
-int FullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
-    return baseVfs->xFullPathname(baseVfs, name, size, out);
-}
-void* DlOpen(sqlite3_vfs*, const char* name) { return baseVfs->xDlOpen(baseVfs, name); }
-void DlError(sqlite3_vfs*, int size, char* out) { baseVfs->xDlError(baseVfs, size, out); }
-void (*DlSym(sqlite3_vfs*, void* library, const char* symbol))(void) { return baseVfs->xDlSym(baseVfs, library, symbol); }
-void DlClose(sqlite3_vfs*, void* library) { baseVfs->xDlClose(baseVfs, library); }
-int Randomness(sqlite3_vfs*, int size, char* out) { return baseVfs->xRandomness(baseVfs, size, out); }
-int Sleep(sqlite3_vfs*, int microseconds) { return baseVfs->xSleep(baseVfs, microseconds); }
-int CurrentTime(sqlite3_vfs*, double* out) { return baseVfs->xCurrentTime(baseVfs, out); }
-int GetLastError(sqlite3_vfs*, int size, char* out) {
-    return baseVfs->xGetLastError ? baseVfs->xGetLastError(baseVfs, size, out) : 0;
-}
-int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return baseVfs->xCurrentTimeInt64(baseVfs, out); }
+// One registered read-ahead VFS over one base. SQLite keeps a pointer to the
+// sqlite3_vfs and its name for the life of the process: instances are made
+// once and never freed.
+struct Instance {
+    sqlite3_vfs vfs;
+    std::string name;
+};
 
-sqlite3_vfs readAheadVfs;
-
-bool Register() {
-    baseVfs = sqlite3_vfs_find(nullptr);
-    if (!baseVfs) return false;
-    readAheadVfs.iVersion = baseVfs->iVersion >= 2 && baseVfs->xCurrentTimeInt64 ? 2 : 1;
-    readAheadVfs.szOsFile = int(sizeof(ReadAheadFile)) + baseVfs->szOsFile;
-    readAheadVfs.mxPathname = baseVfs->mxPathname;
-    readAheadVfs.zName = "drovemark-readahead";
-    readAheadVfs.xOpen = Open;
-    readAheadVfs.xDelete = Delete;
-    readAheadVfs.xAccess = Access;
-    readAheadVfs.xFullPathname = FullPathname;
-    readAheadVfs.xDlOpen = DlOpen;
-    readAheadVfs.xDlError = DlError;
-    readAheadVfs.xDlSym = DlSym;
-    readAheadVfs.xDlClose = DlClose;
-    readAheadVfs.xRandomness = Randomness;
-    readAheadVfs.xSleep = Sleep;
-    readAheadVfs.xCurrentTime = CurrentTime;
-    readAheadVfs.xGetLastError = GetLastError;
-    readAheadVfs.xCurrentTimeInt64 = CurrentTimeInt64;
-    return sqlite3_vfs_register(&readAheadVfs, 0) == SQLITE_OK;
+// Registers a read-ahead VFS named `name` over `base`; null when SQLite refuses it.
+Instance* Register(sqlite3_vfs* base, std::string name) {
+    auto* instance = new Instance{};
+    instance->name = std::move(name);
+    WrapVfs(instance->vfs, base, instance->name.c_str(), int(sizeof(ReadAheadFile)), Open);
+    if (sqlite3_vfs_register(&instance->vfs, 0) != SQLITE_OK) {
+        delete instance;
+        return nullptr;
+    }
+    return instance;
 }
 
 }  // namespace
 
-const char* ReadAheadVfsName() {
-    static const bool registered = Register();
-    return registered ? readAheadVfs.zName : nullptr;
+const char* ReadAheadVfsName(const char* baseName) {
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
+    std::string name = baseName ? std::string("drovemark-readahead+") + baseName : "drovemark-readahead";
+    if (sqlite3_vfs* known = sqlite3_vfs_find(name.c_str())) return known->zName;
+    sqlite3_vfs* base = sqlite3_vfs_find(baseName);
+    if (!base) return nullptr;
+    Instance* instance = Register(base, std::move(name));
+    return instance ? instance->vfs.zName : nullptr;
 }

@@ -16,6 +16,10 @@
 // reader's snapshot), so a block read early holds what a later page read
 // would have returned.
 
-// The VFS's name for sqlite3_open_v2, registered (not as the default) on the
-// first call over the default VFS. Null when SQLite cannot register it.
-const char* ReadAheadVfsName();
+// The name for sqlite3_open_v2 of the read-ahead VFS over the registered VFS
+// `baseName` (null: SQLite's default VFS), registered (not as the default)
+// on the first call for that base. Null when there is no such base or
+// SQLite cannot register it. The cache database is read through it over the
+// read-only VFS (cache/ReadOnlyFile.h), which then sees every lock, shared-
+// memory call and write that this one passes on.
+const char* ReadAheadVfsName(const char* baseName = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
-// Files as the program uses them: whole-file reads, files created for
-// writing, standard output, existence checks and the program's own path.
+// Files as the program uses them: whole-file reads, files read front to
+// back, files created for writing, standard output, existence checks and the
+// program's own path.
 // Paths are UTF-16; POSIX builds hand them to the system as UTF-8.
 
 #include <cstddef>
@@ -45,6 +46,31 @@ int LastErrorCode();
 
 // The full path of the running program file.
 std::u16string ProgramPath();
+
+// An existing regular file read front to back, never written; others may
+// read, write or delete it meanwhile. Not copyable; closes itself.
+class InputFile {
+public:
+    InputFile() = default;
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // Opens the file read-only. False when nothing is there or it is no
+    // regular file (a folder, a device, a pipe: opening never waits on one);
+    // LastErrorCode() tells why.
+    bool Open(std::u16string_view path);
+    // Reads the next bytes into `buffer`, at most `capacity`; `got` is 0 at
+    // the end of the file. False on a read error, kept in errorCode().
+    bool Read(void* buffer, std::size_t capacity, std::size_t& got);
+    void Close();
+    bool isOpen() const { return handle_ != nullptr; }
+    int errorCode() const { return errorCode_; }
+
+private:
+    void* handle_ = nullptr;   // HANDLE on Windows, a heap-held descriptor on POSIX
+    int errorCode_ = 0;
+};
 
 // A file written front to back: created (replacing an existing file, others
 // may read it meanwhile) or standard output. Not copyable; closes itself.

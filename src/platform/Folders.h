@@ -7,8 +7,10 @@
 // function is missing, the "Local AppData" value of the user's
 // "Shell Folders" registry key. The database is
 // "Apple Computer\Safari\Cache.db" below it.
-// POSIX: the per-user caches folder ~/Library/Caches ($HOME, else the
-// password database), with the database at "com.apple.Safari/Cache.db".
+// POSIX: the user's library folder ~/Library ($HOME, else the password
+// database). Today's browser keeps its cache database in its container,
+// "Containers/com.apple.Safari/Data/Library/Caches/com.apple.Safari/Cache.db"
+// below it; older ones at "Caches/com.apple.Safari/Cache.db".
 
 #include "Limits.h"
 
@@ -18,8 +20,9 @@ namespace platform {
 // always terminated). True when the result is not empty.
 bool LocalAppDataFolder(char16_t* out);
 
-// The database's place below that folder, with this system's separators.
-const char16_t* DefaultCacheRelativePath();
+// The database's possible places below that folder, with this system's
+// separators, the one to try first first; a null pointer ends the list.
+const char16_t* const* DefaultCacheRelativePaths();
 // This system's path separator: '\\' on Windows, '/' elsewhere.
 char16_t PathSeparator();
 

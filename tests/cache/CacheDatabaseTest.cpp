@@ -1,7 +1,10 @@
 // The scan of the cache database, body extraction and the default location.
 // Tests work on copies in scratch folders, never on the shared files.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -12,6 +15,7 @@
 #include "Limits.h"
 #include "cache/CacheDatabase.h"
 #include "cache/CacheEntry.h"
+#include "cache/FolderSnapshot.h"
 #include "cache/PlistTestSupport.h"
 #include "platform/Folders.h"
 #include "platform/MessagePump.h"
@@ -62,19 +66,21 @@ struct HookGuard {
     }
 };
 
-// Every file of a folder with its size, modification time and content.
-struct FileState {
-    std::uintmax_t size;
-    fs::file_time_type modified;
-    std::string content;
-    bool operator==(const FileState& o) const { return size == o.size && modified == o.modified && content == o.content; }
-};
-std::map<std::string, FileState> Snapshot(const fs::path& folder) {
-    std::map<std::string, FileState> files;
-    for (const auto& item : fs::directory_iterator(folder))
-        files[item.path().filename().string()] =
-            FileState{item.file_size(), item.last_write_time(), testsupport::ReadFileBytes(item.path())};
-    return files;
+using snapshot::Names;
+
+// Copies the files and folders of `from` into the new folder `to`, writable
+// (as an examiner's working copy is), with the modification times of a fresh copy.
+void CopyTree(const fs::path& from, const fs::path& to) {
+    fs::copy(from, to, fs::copy_options::recursive);
+    for (const auto& item : fs::recursive_directory_iterator(to))
+        fs::permissions(item.path(), fs::perms::owner_read | fs::perms::owner_write |
+                                         (item.is_directory() ? fs::perms::owner_exec : fs::perms::none));
+}
+
+std::vector<std::int32_t> NumbersIn(const fs::path& file) {
+    std::vector<std::int32_t> numbers;
+    for (const auto& line : plisttest::Lines(file)) numbers.push_back(std::stoi(line));
+    return numbers;
 }
 
 // A writable copy of a file in `folder`.
@@ -183,42 +189,140 @@ TEST(ScanCacheDatabase, MissingDatabaseCreatesNothing) {
 }
 
 TEST(ScanCacheDatabase, LeavesTheFolderOfAWalModeCopyAsItWas) {
-    // The real database is in WAL mode; with no "-wal" file beside it the
-    // scan and the body extraction must not create "-wal" or "-shm" files.
-    ScratchFolder dir;
-    ScratchFolder out;
+    // The real database is in WAL mode. Alone, it must not get "-wal" or
+    // "-shm" files beside it; with the log of a writer (fx_real_wal.py:
+    // rows deleted and added in the log only), the log's rows are read and
+    // the database, the log and the "-shm" file, when there is one, stay as
+    // they were.
     std::string header = testsupport::ReadFileBytes(testsupport::SharedPath("fixtures/real/mackeeper_cache.db"))
                              .substr(0, 20);
     ASSERT_EQ(header.size(), 20u);
     ASSERT_EQ(header[18], 2) << "expected a WAL-mode database";
-    fs::path db = CopyInto(testsupport::SharedPath("fixtures/real/mackeeper_cache.db"), dir.path(), "Cache.db");
-    CopyInto(FixturePath("cache_rows.db"), dir.path(), "rows.db");
-    auto before = Snapshot(dir.path());
+    std::vector<std::int32_t> alone(198);
+    for (int i = 0; i < 198; ++i) alone[std::size_t(i)] = i + 1;
+    std::vector<std::int32_t> logged = NumbersIn(FixturePath("mackeeper_wal_ids.txt"));
+    ASSERT_EQ(logged.size(), 198u - 8u + 2u);
 
-    Collector sink;
-    ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(db).c_str()));
-    ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(dir / "rows.db").c_str()));
-    ASSERT_TRUE(sink.OpenBodyDatabase(ToWide(db).c_str()));
-    ASSERT_FALSE(sink.entries.empty());
-    EXPECT_TRUE(sink.ExtractBody(sink.entries[0].entryId, ToWide(out / "body").c_str()));
-    sink.CloseBodyDatabase();
+    struct Case {
+        const char* name;
+        std::vector<std::string> suffixes;   // the files copied beside Cache.db
+        const std::vector<std::int32_t>* ids;
+    } cases[] = {
+        {"alone", {}, &alone},
+        {"with its log and -shm", {"-wal", "-shm"}, &logged},
+        {"with its log, no -shm", {"-wal"}, &logged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder dir;
+        ScratchFolder out;
+        fs::path db = c.suffixes.empty()
+                          ? CopyInto(testsupport::SharedPath("fixtures/real/mackeeper_cache.db"), dir.path(), "Cache.db")
+                          : CopyInto(FixturePath("mackeeper_wal/Cache.db"), dir.path(), "Cache.db");
+        for (const std::string& suffix : c.suffixes)
+            CopyInto(FixturePath("mackeeper_wal/Cache.db" + suffix), dir.path(), "Cache.db" + suffix);
+        CopyInto(FixturePath("cache_rows.db"), dir.path(), "rows.db");
+        auto before = snapshot::Take(dir.path());
 
-    EXPECT_EQ(sink.entries.size(), 198u + 3u);
-    EXPECT_TRUE(Snapshot(dir.path()) == before);
-    EXPECT_EQ(Snapshot(dir.path()).size(), 2u);
+        Collector sink;
+        ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(db).c_str()));
+        EXPECT_EQ(sink.Ids(), *c.ids);
+        Collector rows;
+        ASSERT_TRUE(ScanCacheDatabase(rows, ToWide(dir / "rows.db").c_str()));
+        EXPECT_EQ(rows.entries.size(), 3u);
+
+        ASSERT_TRUE(sink.OpenBodyDatabase(ToWide(db).c_str()));
+        EXPECT_TRUE(sink.ExtractBody(c.ids->front(), ToWide(out / "first").c_str()));
+        EXPECT_GT(fs::file_size(out / "first"), 0u);
+        if (!c.suffixes.empty()) {
+            EXPECT_TRUE(sink.ExtractBody(900001, ToWide(out / "logged").c_str()));
+            EXPECT_EQ(testsupport::ReadFileBytes(out / "logged"), "a body that is only in the log");
+        }
+        sink.CloseBodyDatabase();
+
+        auto after = snapshot::Take(dir.path());
+        EXPECT_EQ(Names(after), Names(before));
+        EXPECT_TRUE(after == before);
+    }
 }
 
 TEST(ScanCacheDatabase, ReadsRowsThatAreOnlyInTheWal) {
     ScratchFolder dir;
     fs::path db = CopyInto(FixturePath("wal_live.db"), dir.path(), "Cache.db");
     CopyInto(FixturePath("wal_live.db-wal"), dir.path(), "Cache.db-wal");
-    std::string mainBefore = testsupport::ReadFileBytes(db);
-    std::string walBefore = testsupport::ReadFileBytes(dir / "Cache.db-wal");
+    auto before = snapshot::Take(dir.path());
     Collector sink;
     ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(db).c_str()));
     EXPECT_EQ(sink.Ids(), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(testsupport::ReadFileBytes(db), mainBefore);
-    EXPECT_EQ(testsupport::ReadFileBytes(dir / "Cache.db-wal"), walBefore);
+    auto after = snapshot::Take(dir.path());
+    EXPECT_EQ(Names(after), Names(before));   // no "-shm" file
+    EXPECT_TRUE(after == before);
+}
+
+// The capture of today's cache (../shared/fixtures/real/ios17_safari): every
+// row is in Cache.db-wal, two bodies are files in fsCachedData. It is read
+// with its "-shm" file and, as evidence is often collected, without one.
+TEST(ScanCacheDatabase, RealCaptureIsReadFromItsLogWithoutATrace) {
+    fs::path capture = testsupport::SharedPath("fixtures/real/ios17_safari");
+    ASSERT_TRUE(fs::exists(capture / "Cache.db")) << "the real capture is missing: " << capture;
+    std::vector<std::int32_t> ids;
+    std::vector<std::u16string> urls;
+    struct Body { std::int32_t id; std::string expected; std::string file; };
+    std::vector<Body> bodies;
+    for (const auto& line : plisttest::Lines(FixturePath("ios17_expect.txt"))) {
+        auto parts = plisttest::Split(line, '\t');
+        if (parts[0] == "scan") {
+            ids.push_back(std::stoi(parts[1]));
+            urls.push_back(plisttest::FromHex(parts[2]));
+        } else if (parts[2] == "file") {
+            bodies.push_back({std::stoi(parts[1]), {}, parts[3]});
+        } else {
+            bodies.push_back({std::stoi(parts[1]), testsupport::ReadFileBytes(FixturePath("ios17_body_" + parts[1] + ".bin")), {}});
+        }
+    }
+    ASSERT_EQ(ids, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6})) << "the fixture script could not read the capture";
+    ASSERT_EQ(bodies.size(), 6u);
+
+    for (bool withShm : {true, false}) {
+        SCOPED_TRACE(withShm ? "with -shm" : "without -shm");
+        ScratchFolder dir;
+        ScratchFolder out;
+        fs::path folder = dir / "capture";
+        fs::create_directory(folder);
+        for (const char* name : {"Cache.db", "Cache.db-wal", "Cache.db-shm"})
+            if (withShm || std::string(name) != "Cache.db-shm") CopyInto(capture / name, folder, name);
+        CopyTree(capture / "fsCachedData", folder / "fsCachedData");
+        fs::path db = folder / "Cache.db";
+        auto before = snapshot::Take(dir.path());
+
+        Collector sink;
+        ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(db).c_str()));
+        EXPECT_EQ(sink.Ids(), ids);
+        for (std::size_t i = 0; i < sink.entries.size() && i < urls.size(); ++i) EXPECT_EQ(sink.entries[i].url, urls[i]);
+
+        ASSERT_TRUE(sink.OpenBodyDatabase(ToWide(db).c_str()));
+        int onDisk = 0;
+        for (const Body& body : bodies) {
+            SCOPED_TRACE(body.id);
+            fs::path target = out / std::to_string(body.id);
+            ASSERT_TRUE(sink.ExtractBody(body.id, ToWide(target).c_str()));
+            std::string got = testsupport::ReadFileBytes(target);
+            if (body.file.empty()) {
+                EXPECT_EQ(got, body.expected);
+            } else {
+                ++onDisk;
+                std::string own = testsupport::ReadFileBytes(capture / "fsCachedData" / body.file);
+                EXPECT_GT(own.size(), 6000u);
+                EXPECT_TRUE(got == own) << got.size() << " bytes instead of " << own.size();
+            }
+        }
+        EXPECT_EQ(onDisk, 2);
+        sink.CloseBodyDatabase();
+
+        auto after = snapshot::Take(dir.path());
+        EXPECT_EQ(Names(after), Names(before));
+        EXPECT_TRUE(after == before);
+    }
 }
 
 TEST(ScanCacheDatabase, PathsWithCharactersThatUrisEscape) {
@@ -301,6 +405,103 @@ TEST(CacheEntrySink, ExtractBody) {
     EXPECT_FALSE(fs::exists(out / "after-close"));
 }
 
+// bodies_on_disk (fx_body_files.py): a receiver table with isDataOnFS, and
+// its fsCachedData folder.
+TEST(CacheEntrySink, BodiesKeptInFilesOfTheirOwnAreCopied) {
+    ScratchFolder dir;
+    ScratchFolder out;
+    fs::path folder = dir / "evidence";
+    CopyTree(FixturePath("bodies_on_disk"), folder);
+    auto before = snapshot::Take(dir.path());
+    CacheEntrySink sink;
+    ASSERT_TRUE(sink.OpenBodyDatabase(ToWide(folder / "Cache.db").c_str()));
+
+    const std::string onDisk = testsupport::ReadFileBytes(FixturePath("bodies_on_disk.body1"));
+    ASSERT_GT(onDisk.size(), std::size_t(3 * limits::kBodyCopyChunkBytes));
+    struct Case {
+        std::int32_t id;
+        bool extracted;
+        std::string body;
+    } cases[] = {
+        {1, true, onDisk},                                    // copied chunk by chunk
+        {2, true, ""},                                        // lowercase name, empty file
+        {3, true, "inline body"},
+        {4, false, ""},                                       // no such file
+        {5, false, ""},                                       // a folder
+        {6, true, "null flag"},                               // no flag: in the row
+        {7, true, "0A1B2C3D-4E5F-6789-ABCD-EF0123456789"},    // flag 0: the row's bytes, whatever they look like
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        fs::path target = out / std::to_string(c.id);
+        testsupport::WriteFileBytes(target, "an older file");   // replaced when extracted
+        if (!c.extracted) fs::remove(target);
+        EXPECT_EQ(sink.ExtractBody(c.id, ToWide(target).c_str()), c.extracted);
+        if (c.extracted)
+            EXPECT_TRUE(testsupport::ReadFileBytes(target) == c.body) << fs::file_size(target) << " bytes";
+        else
+            EXPECT_FALSE(fs::exists(target));
+    }
+    sink.CloseBodyDatabase();
+    EXPECT_TRUE(snapshot::Take(dir.path()) == before);
+}
+
+// Rows from 100 on have isDataOnFS = 1 and a text that is no body file's
+// name ("../Cache.db", "/etc/passwd", 35 or 37 characters, a '\\', a ':' ...).
+// Where joining a name to the folder's path would reach a place inside the
+// scratch folder, a file is put there first, so that following the name
+// would find something; the others reach files that exist anyway ("../Cache.db",
+// "/etc/passwd", "C:\\Windows\\win.ini" under Wine).
+TEST(CacheEntrySink, BodyFileNamesThatAreNotTheBrowsersAreNeverFollowed) {
+    std::vector<std::pair<std::int32_t, std::string>> names;   // NUL cuts the name where a C string would
+    {
+        sqlite3* db = OpenCacheDatabase(ToWide(FixturePath("bodies_on_disk/Cache.db")).c_str());
+        ASSERT_NE(db, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT entry_ID, receiver_data FROM cfurl_cache_receiver_data WHERE entry_ID >= 100",
+                           -1, &statement, nullptr);
+        while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+            const char* text = static_cast<const char*>(sqlite3_column_blob(statement, 1));
+            names.emplace_back(sqlite3_column_int(statement, 0), text ? std::string(text, std::strlen(text)) : "");
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+    ASSERT_GE(names.size(), 15u);
+
+    ScratchFolder dir;
+    ScratchFolder out;
+    fs::path folder = dir / "evidence";
+    CopyTree(FixturePath("bodies_on_disk"), folder);
+    const fs::path root = fs::weakly_canonical(dir.path());
+    int baited = 0;
+    for (const auto& entry : names) {
+        if (entry.second.empty()) continue;
+        fs::path bait = (folder / "fsCachedData" / fs::u8path(entry.second)).lexically_normal();
+        fs::path inside = fs::weakly_canonical(bait).lexically_relative(root);
+        if (inside.empty() || *inside.begin() == "..") continue;   // outside the scratch folder
+        std::error_code ec;
+        fs::create_directories(bait.parent_path(), ec);
+        if (!fs::exists(bait)) testsupport::WriteFileBytes(bait, "bait");
+        baited += fs::is_regular_file(bait);
+    }
+    EXPECT_GE(baited, 8);
+    auto before = snapshot::Take(dir.path());
+
+    CacheEntrySink sink;
+    ASSERT_TRUE(sink.OpenBodyDatabase(ToWide(folder / "Cache.db").c_str()));
+    ASSERT_TRUE(sink.ExtractBody(1, ToWide(out / "control").c_str()));   // a real name is followed
+    for (const auto& entry : names) {
+        SCOPED_TRACE(entry.first);
+        SCOPED_TRACE(entry.second);
+        fs::path target = out / std::to_string(entry.first);
+        EXPECT_FALSE(sink.ExtractBody(entry.first, ToWide(target).c_str()));
+        EXPECT_FALSE(fs::exists(target));
+    }
+    sink.CloseBodyDatabase();
+    EXPECT_TRUE(snapshot::Take(dir.path()) == before);
+}
+
 TEST(CacheEntrySink, BodyStatementEndsWithTheDecimalEntryNumber) {
     auto endsWith = [](const std::string& s, const std::string& tail) {
         return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -332,8 +533,14 @@ std::u16string FolderOfLength(const fs::path& base, std::size_t length) {
     return text;
 }
 
-void MakeCacheFile(const fs::path& folder) {
-    fs::path file = folder / fs::path(std::u16string(platform::DefaultCacheRelativePath()));
+std::vector<std::u16string> Candidates() {
+    std::vector<std::u16string> paths;
+    for (const char16_t* const* p = platform::DefaultCacheRelativePaths(); *p; ++p) paths.emplace_back(*p);
+    return paths;
+}
+
+void MakeCacheFile(const fs::path& folder, const std::u16string& relative) {
+    fs::path file = folder / fs::path(relative);
     fs::create_directories(file.parent_path());
     testsupport::WriteFileBytes(file, "db");
 }
@@ -347,21 +554,30 @@ std::u16string Default() {
 
 }  // namespace
 
-TEST(DefaultCachePath, IsTheDatabaseBelowTheLocalApplicationDataFolder) {
-    ScratchFolder dir;
-    MakeCacheFile(dir.path());
-    std::u16string folder = dir.path().u16string();
-    std::u16string expected = folder + platform::PathSeparator() + platform::DefaultCacheRelativePath();
-    {
-        FolderGuard guard(folder);
-        EXPECT_EQ(Default(), expected);
-        char16_t got[limits::kPathChars];
-        EXPECT_TRUE(LocalAppDataFolder(got));
-        EXPECT_EQ(std::u16string(got), folder);
-    }
-    {
+TEST(DefaultCachePath, IsTheFirstPlaceBelowTheLocalApplicationDataFolderWhereADatabaseIs) {
+    const auto candidates = Candidates();
+    ASSERT_FALSE(candidates.empty());
+    for (std::size_t only = 0; only < candidates.size(); ++only) {
+        SCOPED_TRACE(only);
+        ScratchFolder dir;
+        MakeCacheFile(dir.path(), candidates[only]);
+        std::u16string folder = dir.path().u16string();
+        std::u16string expected = folder + platform::PathSeparator() + candidates[only];
+        {
+            FolderGuard guard(folder);
+            EXPECT_EQ(Default(), expected);
+            char16_t got[limits::kPathChars];
+            EXPECT_TRUE(LocalAppDataFolder(got));
+            EXPECT_EQ(std::u16string(got), folder);
+        }
         FolderGuard guard(folder + platform::PathSeparator());   // no second separator
         EXPECT_EQ(Default(), expected);
+    }
+    ScratchFolder all;
+    for (const auto& relative : candidates) MakeCacheFile(all.path(), relative);
+    {
+        FolderGuard guard(all.path().u16string());
+        EXPECT_EQ(Default(), all.path().u16string() + platform::PathSeparator() + candidates.front());
     }
     ScratchFolder bare;
     FolderGuard guard(bare.path().u16string());
@@ -369,19 +585,34 @@ TEST(DefaultCachePath, IsTheDatabaseBelowTheLocalApplicationDataFolder) {
 }
 
 TEST(DefaultCachePath, MustFitThePathBuffer) {
+    const auto candidates = Candidates();
+    const std::u16string& first = candidates.front();
     ScratchFolder dir;
-    MakeCacheFile(dir / "d");
-    MakeCacheFile(dir / "dx");
-    std::size_t relative = std::char_traits<char16_t>::length(platform::DefaultCacheRelativePath());
-    std::size_t longest = limits::kPathChars - relative - 2;   // folder + separator + relative = 259
+    for (const auto& relative : candidates) {
+        MakeCacheFile(dir / "d", relative);
+        MakeCacheFile(dir / "dx", relative);
+    }
+    std::size_t longest = limits::kPathChars - first.size() - 2;   // folder + separator + first = 259
     ASSERT_LT(dir.path().u16string().size() + 2, longest);
     {
         FolderGuard guard(FolderOfLength(dir / "d", longest));
         std::u16string path = Default();
         EXPECT_EQ(path.size(), std::size_t(limits::kPathChars - 1));
+        EXPECT_EQ(path.substr(path.size() - first.size()), first);
     }
     {
+        // The first place cannot be named; a later one that fits is taken.
         FolderGuard guard(FolderOfLength(dir / "d", longest + 1));
-        EXPECT_EQ(Default(), u"");
+        std::u16string path = Default();
+        if (candidates.size() == 1) {
+            EXPECT_EQ(path, u"");
+        } else {
+            ASSERT_NE(path, u"");
+            EXPECT_EQ(path.substr(path.size() - candidates[1].size()), candidates[1]);
+        }
     }
+    std::size_t shortest = first.size();
+    for (const auto& relative : candidates) shortest = std::min(shortest, relative.size());
+    FolderGuard guard(FolderOfLength(dir / "d", limits::kPathChars - shortest - 1));
+    EXPECT_EQ(Default(), u"");   // none fits
 }

@@ -125,6 +125,46 @@ std::u16string ProgramPath() {
 #endif
 }
 
+InputFile::~InputFile() { Close(); }
+
+bool InputFile::Open(std::u16string_view path) {
+    Close();
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+    int fd = open(WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) { errorCode_ = errno; return false; }
+    struct stat st;
+    int failure = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (failure) {
+        errorCode_ = failure;
+        close(fd);
+        errno = errorCode_;
+        return false;
+    }
+    handle_ = new Descriptor{fd};
+    return true;
+}
+
+bool InputFile::Read(void* buffer, std::size_t capacity, std::size_t& got) {
+    got = 0;
+    if (!handle_) { errorCode_ = EBADF; return false; }
+    int fd = static_cast<Descriptor*>(handle_)->fd;
+    for (;;) {
+        ssize_t n = read(fd, buffer, capacity);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) { errorCode_ = errno; return false; }
+        got = std::size_t(n);
+        return true;
+    }
+}
+
+void InputFile::Close() {
+    if (!handle_) return;
+    auto* d = static_cast<Descriptor*>(handle_);
+    close(d->fd);
+    delete d;
+    handle_ = nullptr;
+}
+
 OutputFile::~OutputFile() { Close(); }
 
 bool OutputFile::Create(std::u16string_view path) {

@@ -35,14 +35,18 @@ bool LocalAppDataFolder(char16_t* out) {
     std::string home = HomeFolder();
     if (home.empty()) return false;
     if (home.back() != '/') home += '/';
-    std::u16string folder = Utf8ToWide(home + "Library/Caches");
+    std::u16string folder = Utf8ToWide(home + "Library");
     if (folder.size() > std::size_t(limits::kPathChars - 1)) folder.resize(limits::kPathChars - 1);
     folder.copy(out, folder.size());
     out[folder.size()] = 0;
     return !folder.empty();
 }
 
-const char16_t* DefaultCacheRelativePath() { return u"com.apple.Safari/Cache.db"; }
+const char16_t* const* DefaultCacheRelativePaths() {
+    static const char16_t* const paths[] = {u"Containers/com.apple.Safari/Data/Library/Caches/com.apple.Safari/Cache.db",
+                                            u"Caches/com.apple.Safari/Cache.db", nullptr};
+    return paths;
+}
 char16_t PathSeparator() { return u'/'; }
 
 }  // namespace platform

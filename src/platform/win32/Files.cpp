@@ -79,6 +79,44 @@ std::u16string ProgramPath() {
     return std::u16string(U(buf.data()), n);
 }
 
+InputFile::~InputFile() { Close(); }
+
+bool InputFile::Open(std::u16string_view path) {
+    Close();
+    // A folder cannot be opened without FILE_FLAG_BACKUP_SEMANTICS; devices
+    // and pipes are refused by their type.
+    HANDLE h = CreateFileW(WZ(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) { errorCode_ = int(GetLastError()); return false; }
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        errorCode_ = int(ERROR_BAD_FILE_TYPE);
+        SetLastError(ERROR_BAD_FILE_TYPE);
+        return false;
+    }
+    handle_ = h;
+    return true;
+}
+
+bool InputFile::Read(void* buffer, std::size_t capacity, std::size_t& got) {
+    got = 0;
+    if (!handle_) { errorCode_ = int(ERROR_INVALID_HANDLE); return false; }
+    DWORD chunk = capacity > 0x40000000 ? 0x40000000 : DWORD(capacity);
+    DWORD read = 0;
+    if (!ReadFile(static_cast<HANDLE>(handle_), buffer, chunk, &read, nullptr)) {
+        errorCode_ = int(GetLastError());
+        return false;
+    }
+    got = read;
+    return true;
+}
+
+void InputFile::Close() {
+    if (!handle_) return;
+    CloseHandle(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
+}
+
 OutputFile::~OutputFile() { Close(); }
 
 bool OutputFile::Create(std::u16string_view path) {

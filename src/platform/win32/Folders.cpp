@@ -54,7 +54,10 @@ bool LocalAppDataFolder(char16_t* out) {
     return FolderFromRegistry(W(out));
 }
 
-const char16_t* DefaultCacheRelativePath() { return u"Apple Computer\\Safari\\Cache.db"; }
+const char16_t* const* DefaultCacheRelativePaths() {
+    static const char16_t* const paths[] = {u"Apple Computer\\Safari\\Cache.db", nullptr};
+    return paths;
+}
 char16_t PathSeparator() { return u'\\'; }
 
 }  // namespace platform

@@ -1,0 +1,122 @@
+#include "cache/ReadOnlyFile.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "cache/WrappedVfs.h"
+
+namespace {
+
+// One open file: SQLite allocates szOsFile bytes, this header followed by
+// the wrapped VFS's own file object.
+struct ReadOnlyFile {
+    sqlite3_file base;   // pMethods: this VFS's methods
+    void* padding;       // keeps the wrapped object 16-byte aligned
+
+    sqlite3_file* inner() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+static_assert(sizeof(ReadOnlyFile) % 16 == 0, "the wrapped file object follows the header");
+
+sqlite3_file* Inner(sqlite3_file* file) { return reinterpret_cast<ReadOnlyFile*>(file)->inner(); }
+
+// Reading goes to the wrapped file.
+int Close(sqlite3_file* file) { return Inner(file)->pMethods->xClose(Inner(file)); }
+int Read(sqlite3_file* file, void* out, int amount, sqlite3_int64 offset) {
+    return Inner(file)->pMethods->xRead(Inner(file), out, amount, offset);
+}
+int FileSize(sqlite3_file* file, sqlite3_int64* size) { return Inner(file)->pMethods->xFileSize(Inner(file), size); }
+int Unlock(sqlite3_file* file, int level) { return Inner(file)->pMethods->xUnlock(Inner(file), level); }
+int CheckReservedLock(sqlite3_file* file, int* out) {
+    return Inner(file)->pMethods->xCheckReservedLock(Inner(file), out);
+}
+int SectorSize(sqlite3_file* file) { return Inner(file)->pMethods->xSectorSize(Inner(file)); }
+int DeviceCharacteristics(sqlite3_file* file) { return Inner(file)->pMethods->xDeviceCharacteristics(Inner(file)); }
+
+// What would change a file is refused.
+int Write(sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_READONLY; }
+int Truncate(sqlite3_file*, sqlite3_int64) { return SQLITE_READONLY; }
+int Sync(sqlite3_file*, int) { return SQLITE_OK; }   // nothing was written
+
+// A shared lock is what every reader takes; a reserved, pending or exclusive
+// lock is taken only to write or to checkpoint (a read-only connection still
+// tries one on close, to checkpoint and delete the log).
+int Lock(sqlite3_file* file, int level) {
+    if (level > SQLITE_LOCK_SHARED) return SQLITE_BUSY;
+    return Inner(file)->pMethods->xLock(Inner(file), level);
+}
+
+int FileControl(sqlite3_file* file, int op, void* arg) {
+    if (op == SQLITE_FCNTL_SIZE_HINT) return SQLITE_READONLY;   // grows or truncates the file
+    return Inner(file)->pMethods->xFileControl(Inner(file), op, arg);
+}
+
+// The shared memory. The wrapped VFS would open (and create, and rewrite)
+// the "-shm" file; it is never asked. SQLITE_READONLY_CANTINIT tells SQLite
+// that there is a wal-index it may not write and cannot trust: SQLite keeps
+// its own index in heap memory, rebuilt from the log. It asks again at the
+// start of each read transaction (to learn whether a writer has made the
+// shared index trustworthy meanwhile), and must get the same answer each
+// time until it unmaps.
+int ShmMap(sqlite3_file*, int, int, int, void volatile** out) {
+    *out = nullptr;
+    return SQLITE_READONLY_CANTINIT;
+}
+// The index SQLite keeps for itself belongs to one connection: no lock on it
+// can conflict with anyone's, so every lock is granted (the rebuild takes the
+// write lock and the others exclusively; reading takes read lock 0).
+int ShmLock(sqlite3_file*, int, int, int) { return SQLITE_OK; }
+void ShmBarrier(sqlite3_file*) { std::atomic_thread_fence(std::memory_order_seq_cst); }
+int ShmUnmap(sqlite3_file*, int) { return SQLITE_OK; }   // nothing mapped, nothing to delete
+
+// Version 2: the shared-memory methods WAL needs (SQLite reads a log only
+// through a file that has them); no memory-mapped fetches.
+const sqlite3_io_methods kMethods = {2,    Close,   Read,     Write,  Truncate, Sync,     FileSize,
+                                     Lock, Unlock,  CheckReservedLock, FileControl,      SectorSize,
+                                     DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap,
+                                     nullptr, nullptr};
+
+// The files that lie beside the database and may be read: the database, its
+// log and its rollback journal (SQLite opens a journal only to see whether
+// it must be played back; a read-only connection then gives up).
+constexpr int kReadableKinds = SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL;
+// What asks the system to create, write or remove a file.
+constexpr int kWritingFlags =
+    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE | SQLITE_OPEN_DELETEONCLOSE;
+
+int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    ReadOnlyFile& f = *reinterpret_cast<ReadOnlyFile*>(file);
+    std::memset(&f, 0, sizeof f);
+    if (!name || !(flags & kReadableKinds)) return SQLITE_CANTOPEN;
+    int readOnly = (flags & ~kWritingFlags) | SQLITE_OPEN_READONLY;
+    int opened = 0;
+    sqlite3_vfs* base = WrappedBase(vfs);
+    int rc = base->xOpen(base, name, f.inner(), readOnly, &opened);
+    // SQLite calls xClose only when pMethods is set, and the wrapped VFS
+    // sets its own only when its open succeeded.
+    if (!f.inner()->pMethods) return rc == SQLITE_OK ? SQLITE_CANTOPEN : rc;
+    f.base.pMethods = &kMethods;
+    // The flags SQLite reads back: a read-only log is one SQLite never writes.
+    if (outFlags) *outFlags = opened | SQLITE_OPEN_READONLY;
+    return rc;
+}
+
+int Delete(sqlite3_vfs*, const char*, int) { return SQLITE_READONLY; }
+
+sqlite3_vfs readOnlyVfs;
+
+bool Register() {
+    sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+    if (!base) return false;
+    WrapVfs(readOnlyVfs, base, "drovemark-readonly", int(sizeof(ReadOnlyFile)), Open);
+    readOnlyVfs.xDelete = Delete;
+    return sqlite3_vfs_register(&readOnlyVfs, 0) == SQLITE_OK;
+}
+
+}  // namespace
+
+const char* ReadOnlyVfsName() {
+    static const bool registered = Register();
+    return registered ? readOnlyVfs.zName : nullptr;
+}
