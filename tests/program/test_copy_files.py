@@ -9,6 +9,26 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import harness   # noqa: E402
 
 
+CAPTURE = harness.ROOT.parent / "shared" / "fixtures" / "real" / "ios17_safari"
+
+
+def capture_copy(program, with_shm=True):
+    """A copy of the real capture of today's format (WAL, bodies kept on disk)."""
+    target = program.work / "capture"
+    shutil.copytree(CAPTURE, target)
+    for path in [target] + list(target.rglob("*")):
+        path.chmod(0o755 if path.is_dir() else 0o644)
+    if not with_shm:
+        (target / "Cache.db-shm").unlink()
+    return target
+
+
+def snapshot(folder):
+    """Every file below the folder with its bytes and modification time."""
+    return {p.relative_to(folder).as_posix(): (p.read_bytes(), p.stat().st_mtime_ns)
+            for p in folder.rglob("*") if p.is_file()}
+
+
 def fixture_copy(program, name="copy_items.db"):
     """A copy of a test database in the run's scratch folder."""
     target = program.work / name
@@ -77,10 +97,39 @@ def test_a_folder_that_cannot_be_made_fails_with_a_message(program):
     assert "Failed to access the specified folder" in stderr.decode("utf-8"), stderr
 
 
+def test_bodies_of_the_real_capture_with_and_without_its_shared_memory_file(program):
+    import sqlite3
+    for with_shm in (True, False):
+        folder = capture_copy(program, with_shm)
+        before = snapshot(folder)
+        out = program.work / ("bodies-shm" if with_shm else "bodies-noshm")
+        rc, _, stderr = program.run("/copycachefiles", program.path_arg(out), "/loadfile",
+                                    program.path_arg(folder / "Cache.db"))
+        assert rc == 0, (with_shm, rc, stderr)
+        assert snapshot(folder) == before, "the capture changed or grew"
+        copied = sorted(files_below(out).values())
+        # The bodies as the cache holds them: inline, or in the file that fsCachedData keeps.
+        shutil.copytree(folder, program.work / "reference")
+        con = sqlite3.connect(program.work / "reference" / "Cache.db")
+        bodies = []
+        for data, on_disk in con.execute("SELECT receiver_data, isDataOnFS FROM cfurl_cache_receiver_data"):
+            if on_disk:
+                name = data.decode() if isinstance(data, bytes) else data
+                bodies.append((folder / "fsCachedData" / name).read_bytes())
+            else:
+                bodies.append(bytes(data or b""))
+        con.close()
+        shutil.rmtree(program.work / "reference")
+        assert copied == sorted(bodies), (with_shm, [len(b) for b in copied], [len(b) for b in bodies])
+        assert len(copied) == 6
+        shutil.rmtree(folder)
+
+
 if __name__ == "__main__":
     sys.exit(harness.main([
         test_flat_copy_of_every_row_with_new_names_for_clashing_files,
         test_web_site_folders_by_the_saved_options_never_leave_the_folder,
         test_copy_and_export_in_one_run,
         test_a_folder_that_cannot_be_made_fails_with_a_message,
+        test_bodies_of_the_real_capture_with_and_without_its_shared_memory_file,
     ]))
