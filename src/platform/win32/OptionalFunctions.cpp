@@ -14,6 +14,15 @@ bool Find(HMODULE module, const char* name, F& function) {
     return function != nullptr;
 }
 
+// One function of `module` (which stays loaded for the run); null when
+// either is missing. Each getter asks once: its static keeps the answer.
+template <typename F>
+F One(HMODULE module, const char* name) {
+    F function = nullptr;
+    if (module) Find(module, name, function);
+    return function;
+}
+
 }  // namespace
 
 const ProcessStatusFunctions* ProcessStatusApi() {
@@ -50,35 +59,19 @@ const ToolHelpFunctions* ToolHelpApi() {
 }
 
 decltype(&::SHAutoComplete) AutoCompleteApi() {
-    static decltype(&::SHAutoComplete) function = nullptr;
-    static bool looked = false;
-    if (!looked) {
-        looked = true;
-        HMODULE shlwapi = LoadSystemLibrary(L"shlwapi.dll");
-        if (shlwapi) Find(shlwapi, "SHAutoComplete", function);
-    }
+    static const auto function = One<decltype(&::SHAutoComplete)>(LoadSystemLibrary(L"shlwapi.dll"), "SHAutoComplete");
     return (hidden & kAutoCompleteSet) ? nullptr : function;
 }
 
 decltype(&::SHGetSpecialFolderPathW) SpecialFolderPathApi() {
-    static decltype(&::SHGetSpecialFolderPathW) function = nullptr;
-    static bool looked = false;
-    if (!looked) {
-        looked = true;
-        HMODULE shell = LoadSystemLibrary(L"shell32.dll");   // stays loaded for the run
-        if (shell) Find(shell, "SHGetSpecialFolderPathW", function);
-    }
+    static const auto function =
+        One<decltype(&::SHGetSpecialFolderPathW)>(LoadSystemLibrary(L"shell32.dll"), "SHGetSpecialFolderPathW");
     return (hidden & kSpecialFolderPathSet) ? nullptr : function;
 }
 
 decltype(&::InitCommonControlsEx) InitCommonControlsExApi() {
-    static decltype(&::InitCommonControlsEx) function = nullptr;
-    static bool looked = false;
-    if (!looked) {
-        looked = true;
-        HMODULE comctl = GetModuleHandleW(L"comctl32.dll");
-        if (comctl) Find(comctl, "InitCommonControlsEx", function);
-    }
+    static const auto function =
+        One<decltype(&::InitCommonControlsEx)>(GetModuleHandleW(L"comctl32.dll"), "InitCommonControlsEx");
     return (hidden & kInitCommonControlsExSet) ? nullptr : function;
 }
 
