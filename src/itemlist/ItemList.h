@@ -175,12 +175,15 @@ public:
 
     // ------------------------------------------------------------ the list control
     // The binding of the records to the window's report-style list control
-    // (listView) and status bar. Every row carries, as its item data, the
-    // array index of its record; the control owns the row order, the array
-    // keeps load order, so a sort in the window moves rows only. The control
-    // side is Windows-only (itemlist/win32/ListViewBinding.cpp); without a
-    // control, and in the POSIX build, which has none, these see no rows and
-    // change nothing.
+    // (listView) and status bar. The control is a virtual list (owner data):
+    // it holds the rows' states (selection, focus) but no texts; `viewRows`
+    // holds the array index of each row's record, in row order, and the
+    // control asks for a cell's text, image and indent when it shows the
+    // cell (itemlist/win32/ListViewBinding.h). So a sort in the window
+    // reorders rows without touching the array, and a list of 100 000 rows
+    // is filled and sorted in moments. The control side is Windows-only
+    // (itemlist/win32/ListViewBinding.cpp); without a control, and in the
+    // POSIX build, which has none, these see no rows and change nothing.
 
     // Inserts one list column per column, in column-number order, with its
     // definition's mask, format, width and title.
@@ -203,19 +206,22 @@ public:
     std::int32_t FirstSelectedRow(std::int32_t* index = nullptr);
     // The record of the selected row when exactly one row is selected, else null.
     ListItem* SingleSelectedItem();
-    // Appends a row for the record at `index`: column 0's text, image, item
-    // data, indent and overlay, then the other cells.
+    // Appends a row for the record at `index`, with its image and overlay worked out.
     void AddRow(ListItem* item, std::int32_t index);
-    // Writes each cell of `row` whose text differs from the record's; cells
-    // that are equal are not written, so an unchanged row is not repainted.
+    // Removes every row.
+    void DeleteAllRows();
+    // Shows the record's present texts in `row` (the cells are asked for
+    // when drawn, so the row is repainted when it is in sight).
     void UpdateRowTexts(const ListItem* item, std::int32_t row);
-    // Writes the row's image and overlay only when they changed.
+    // Works the row's image and overlay out again; repaints the row only when they changed.
     void UpdateRowImage(ListItem* item, std::int32_t row);
     // UpdateRowTexts for every row (after the time zone of the time columns changed).
     void RefreshAllRowTexts();
     // Sorts the rows by `key` and shows the arrow in its header. Without
     // keepDirection, `key` is a bare column: the column of the present sort
     // key turns round, any other column starts ascending (NextSortKey).
+    // Rows that compare equal keep their order; selected and focused rows
+    // stay selected and focused; the list is not scrolled.
     void SortList(SortKey key, bool keepDirection);
     // The key a sort by `key` uses when the present key is `current`.
     static SortKey NextSortKey(SortKey current, SortKey key, bool keepDirection);
@@ -271,6 +277,8 @@ public:
     ColumnDef* columns = nullptr;
     platform::WindowHandle statusBar = nullptr;
     std::int32_t progressInterval = 0;
+    // The array index of each row's record, in row order (see the list control above).
+    IntList viewRows;
     // Told of the progress of loads and report runs; none by default.
     ListProgress* progress = nullptr;
     // The keys of the "/sort" switches, in order: the first is the primary key.
@@ -283,4 +291,12 @@ private:
     // files implement them, the POSIX build has no control.
     bool QueryControlPlacement(std::int32_t column, ColumnPlacement& placement);
     void ShowStatusText(const char16_t* text);
+    // Sets the control's row count to viewRows' without scrolling it.
+    void SetControlRowCount();
+    // After the rows moved: selects the rows of the records marked in
+    // `selected` (by item index; null leaves the selection, which a move
+    // cannot change when all rows or none are selected) and puts the focus on
+    // the row of record `focused` (-1: none).
+    void RestoreRowStates(const unsigned char* selected, std::int32_t focused);
+    bool repaintOn_ = true;   // what SetRedraw last set
 };

@@ -32,3 +32,6 @@ void ItemList::SetExtendedStyle(std::uint32_t, bool) {}
 void ItemList::ApplyViewOptions(const AppOptions&) {}
 void ItemList::AutoSizeColumns() {}
 void ItemList::FocusList() {}
+void ItemList::DeleteAllRows() { viewRows.count = 0; }
+void ItemList::SetControlRowCount() {}
+void ItemList::RestoreRowStates(const unsigned char*, std::int32_t) {}

@@ -1,18 +1,26 @@
 // The binding of an ItemList to the window's report-style list control: the
-// columns, the image lists, the rows and their item data, the selection, the
-// sort with its header arrow, the status text and the view options.
+// columns, the image lists, the rows, the selection, the sort with its header
+// arrow, the status text and the view options.
 //
-// Each row's item data is the array index of its record, so every look-up
-// from a row to its record goes through ItemAtRow, and a sort in the window
-// reorders rows without touching the array.
+// The control is a virtual list (LVS_OWNERDATA): it keeps the rows' states,
+// viewRows keeps each row's record index, and the cells are asked for when
+// they are drawn (HandleListNotification). Every look-up from a row to its
+// record goes through ItemAtRow. An ordinary list control, which stores the
+// text of every cell, took about a second under Wine for each 15 000 rows it
+// was filled with, and as long again to show the rows read before a Stop;
+// this one is filled by setting its row count.
 
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include <climits>
+#include <algorithm>
+#include <vector>
 
+#include "base/TextCompare.h"
 #include "itemlist/ItemList.h"
+#include "itemlist/TextOrder.h"
+#include "itemlist/win32/ListViewBinding.h"
 #include "platform/win32/WideCast.h"
 #include "settings/AppOptions.h"
 #include "resources/resource.h"
@@ -29,8 +37,9 @@ constexpr int kSmallImagePixels = 16;    // at 96 DPI
 constexpr int kLargeImagePixels = 32;
 constexpr int kHeaderImagePixels = 16;
 
-int CALLBACK CompareRowsCallback(LPARAM a, LPARAM b, LPARAM list) {
-    return reinterpret_cast<ItemList*>(list)->CompareRows(std::int32_t(a), std::int32_t(b));
+// The row after `row` (-1: from the top) whose state has `flag`; -1 when none.
+std::int32_t NextRowWith(HWND control, std::int32_t row, UINT flag) {
+    return std::int32_t(SendMessageW(control, LVM_GETNEXTITEM, WPARAM(row), LPARAM(flag)));
 }
 
 // The system's image list of file-type icons in the asked size: the one the
@@ -71,6 +80,8 @@ void ItemList::CreateImageLists() {
         }
         SendMessageW(control, LVM_SETIMAGELIST, LVSIL_SMALL, LPARAM(smallImages));
     }
+    // A row's overlay is asked for with its image (HandleListNotification).
+    SendMessageW(control, LVM_SETCALLBACKMASK, LVIS_OVERLAYMASK, 0);
     if (useLargeImages) {
         if (useSystemImageList) {
             largeImages = SystemImageList(SHGFI_LARGEICON);
@@ -98,21 +109,15 @@ void ItemList::CreateImageLists() {
     if (header) SendMessageW(header, HDM_SETIMAGELIST, HDSIL_NORMAL, LPARAM(arrows));
 }
 
-std::int32_t ItemList::RowCount() {
-    if (!listView) return 0;
-    return std::int32_t(SendMessageW(Control(listView), LVM_GETITEMCOUNT, 0, 0));
-}
+std::int32_t ItemList::RowCount() { return listView ? viewRows.count : 0; }
 
 ListItem* ItemList::ItemAtRow(std::int32_t row, std::int32_t* index) {
     if (index) *index = -1;
-    if (!listView || row < 0) return nullptr;
-    LVITEMW item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    if (!SendMessageW(Control(listView), LVM_GETITEMW, 0, LPARAM(&item))) return nullptr;
-    if (item.lParam < 0 || item.lParam >= itemCount) return nullptr;
-    if (index) *index = std::int32_t(item.lParam);
-    return ItemAt(std::int32_t(item.lParam));
+    if (!listView || row < 0 || row >= viewRows.count) return nullptr;
+    const std::int32_t item = viewRows.items[row];
+    if (item < 0 || item >= itemCount) return nullptr;
+    if (index) *index = item;
+    return ItemAt(item);
 }
 
 void ItemList::SetRowState(std::int32_t row, std::uint32_t state, std::uint32_t mask) {
@@ -123,8 +128,21 @@ void ItemList::SetRowState(std::int32_t row, std::uint32_t state, std::uint32_t 
     SendMessageW(Control(listView), LVM_SETITEMSTATE, WPARAM(row), LPARAM(&item));
 }
 
-void ItemList::SelectAll() { SetRowState(-1, LVIS_SELECTED, LVIS_SELECTED); }
-void ItemList::DeselectAll() { SetRowState(-1, 0, LVIS_SELECTED); }
+// Every row changes at once: with repainting on, the control would repaint
+// row by row (seconds for 100 000 rows under Wine); off, it repaints once.
+void ItemList::SelectAll() {
+    const bool repaint = repaintOn_;
+    if (repaint) SetRedraw(false);
+    SetRowState(-1, LVIS_SELECTED, LVIS_SELECTED);
+    if (repaint) SetRedraw(true);
+}
+
+void ItemList::DeselectAll() {
+    const bool repaint = repaintOn_;
+    if (repaint) SetRedraw(false);
+    SetRowState(-1, 0, LVIS_SELECTED);
+    if (repaint) SetRedraw(true);
+}
 
 bool ItemList::IsRowSelected(std::int32_t row) {
     if (!listView) return false;
@@ -140,7 +158,7 @@ std::int32_t ItemList::FirstSelectedRow(std::int32_t* index) {
     if (index) *index = -1;
     if (!listView) return -1;
     // The control's own search from the top finds the row a scan from row 0 would.
-    const auto row = std::int32_t(SendMessageW(Control(listView), LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
+    const std::int32_t row = NextRowWith(Control(listView), -1, LVNI_SELECTED);
     if (row >= 0 && index) ItemAtRow(row, index);
     return row;
 }
@@ -150,92 +168,81 @@ ListItem* ItemList::SingleSelectedItem() {
     return ItemAtRow(FirstSelectedRow());
 }
 
+void ItemList::SetControlRowCount() {
+    SendMessageW(Control(listView), LVM_SETITEMCOUNT, WPARAM(viewRows.count), LVSICF_NOSCROLL);
+}
+
 void ItemList::AddRow(ListItem* item, std::int32_t index) {
     if (!listView || !item) return;
     item->image = GetItemImage(item);
     item->overlay = GetItemOverlay(item);
-    LVITEMW row{};
-    row.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_INDENT;
-    // Appended whatever the length: a fixed position such as 65535 would put
-    // the rows of a longer list in the middle.
-    row.iItem = INT_MAX;
-    row.pszText = const_cast<wchar_t*>(W(ItemText(item, 0, 0)));
-    row.iImage = item->image;
-    row.lParam = index;
-    row.iIndent = GetItemIndent(item);
-    if (item->overlay >= 0) {
-        row.mask |= LVIF_STATE;
-        row.state = UINT(item->overlay) << 8;
-        row.stateMask = kOverlayStateMask;
-    }
-    const auto inserted = std::int32_t(SendMessageW(Control(listView), LVM_INSERTITEMW, 0, LPARAM(&row)));
-    if (inserted < 0) return;
-    // The new row's other cells are empty, so only texts that are not empty
-    // differ from them: the comparison of UpdateRowTexts without reading back.
-    for (std::int32_t c = 1; c < columnCount; ++c) {
-        const char16_t* text = ItemText(item, c, 1);
-        if (!text[0]) continue;
-        LVITEMW cell{};
-        cell.iSubItem = c;
-        cell.pszText = const_cast<wchar_t*>(W(text));
-        SendMessageW(Control(listView), LVM_SETITEMTEXTW, WPARAM(inserted), LPARAM(&cell));
-    }
+    if (!viewRows.append(index)) return;
+    SetControlRowCount();
+}
+
+void ItemList::DeleteAllRows() {
+    viewRows.count = 0;
+    if (listView) SendMessageW(Control(listView), LVM_DELETEALLITEMS, 0, 0);
 }
 
 void ItemList::UpdateRowTexts(const ListItem* item, std::int32_t row) {
     if (!listView || !item) return;
-    WideBuffer& shown = scratchBuffers[0];
-    std::int32_t capacity = GetTextBufferSize();
-    if (!shown.text || shown.capacity < capacity) {
-        if (!shown.reserve(capacity > 0 ? capacity - 1 : 0)) return;
-    }
-    if (capacity > shown.capacity) capacity = shown.capacity;
-    for (std::int32_t c = 0; c < columnCount; ++c) {
-        shown.text[0] = 0;
-        LVITEMW cell{};
-        cell.iSubItem = c;
-        cell.pszText = reinterpret_cast<wchar_t*>(shown.text);
-        cell.cchTextMax = capacity;
-        SendMessageW(Control(listView), LVM_GETITEMTEXTW, WPARAM(row), LPARAM(&cell));
-        const char16_t* wanted = ItemText(item, c, 1);
-        if (std::u16string_view(shown.text) == std::u16string_view(wanted)) continue;
-        cell.pszText = const_cast<wchar_t*>(W(wanted));
-        SendMessageW(Control(listView), LVM_SETITEMTEXTW, WPARAM(row), LPARAM(&cell));
-    }
+    SendMessageW(Control(listView), LVM_REDRAWITEMS, WPARAM(row), LPARAM(row));
 }
 
 void ItemList::UpdateRowImage(ListItem* item, std::int32_t row) {
     if (!listView || !item) return;
-    item->image = GetItemImage(item);
-    item->overlay = GetItemOverlay(item);
-    LVITEMW shown{};
-    shown.mask = LVIF_IMAGE;
-    shown.iItem = row;
-    if (item->overlay >= 0) {
-        shown.mask |= LVIF_STATE;
-        shown.stateMask = kOverlayStateMask;
-    }
-    if (!SendMessageW(Control(listView), LVM_GETITEMW, 0, LPARAM(&shown))) return;
-    const bool overlaySame = item->overlay < 0 || (UINT(item->overlay) << 8) == (shown.state & kOverlayStateMask);
-    if (shown.iImage == item->image && overlaySame) return;
-    LVITEMW wanted{};
-    wanted.mask = LVIF_IMAGE;
-    wanted.iItem = row;
-    wanted.iImage = item->image;
-    if (item->overlay >= 0) {
-        wanted.mask |= LVIF_STATE;
-        wanted.state = UINT(item->overlay) << 8;
-        wanted.stateMask = kOverlayStateMask;
-    }
-    SendMessageW(Control(listView), LVM_SETITEMW, 0, LPARAM(&wanted));
+    const std::int32_t image = GetItemImage(item);
+    const std::int32_t overlay = GetItemOverlay(item);
+    if (image == item->image && overlay == item->overlay) return;
+    item->image = image;
+    item->overlay = overlay;
+    SendMessageW(Control(listView), LVM_REDRAWITEMS, WPARAM(row), LPARAM(row));
 }
 
 void ItemList::RefreshAllRowTexts() {
-    const std::int32_t rows = RowCount();
-    for (std::int32_t row = 0; row < rows; ++row) {
-        if (const ListItem* item = ItemAtRow(row)) UpdateRowTexts(item, row);
-    }
+    // Only the rows in sight are drawn, and each is drawn from its record.
+    if (listView) InvalidateRect(Control(listView), nullptr, FALSE);
 }
+
+void ItemList::RestoreRowStates(const unsigned char* selected, std::int32_t focused) {
+    const bool repaint = repaintOn_;
+    if (repaint) SetRedraw(false);
+    SetRowState(-1, 0, selected ? LVIS_SELECTED | LVIS_FOCUSED : LVIS_FOCUSED);
+    for (std::int32_t row = 0; row < viewRows.count; ++row) {
+        const std::int32_t item = viewRows.items[row];
+        UINT state = 0;
+        if (selected && item >= 0 && item < itemCount && selected[item]) state |= LVIS_SELECTED;
+        if (item == focused) state |= LVIS_FOCUSED;
+        if (state) SetRowState(row, state, state);
+    }
+    if (repaint) SetRedraw(true);
+}
+
+namespace {
+
+// The records of the selected rows (empty when all rows or none are
+// selected: moving rows cannot change that) and of the focused row.
+struct RowStates {
+    std::vector<unsigned char> selected;
+    std::int32_t focused = -1;
+};
+
+RowStates SaveRowStates(ItemList& list) {
+    RowStates states;
+    HWND control = Control(list.listView);
+    const std::int32_t count = list.SelectedCount();
+    if (count > 0 && count < list.viewRows.count) {
+        states.selected.assign(std::size_t(list.itemCount), 0);
+        std::int32_t index = -1;
+        for (std::int32_t row = -1; (row = NextRowWith(control, row, LVNI_SELECTED)) >= 0;)
+            if (list.ItemAtRow(row, &index)) states.selected[std::size_t(index)] = 1;
+    }
+    list.ItemAtRow(NextRowWith(control, -1, LVNI_FOCUSED), &states.focused);
+    return states;
+}
+
+}  // namespace
 
 void ItemList::SyncListView(bool applySortAndSelection) {
     if (!listView) return;
@@ -243,21 +250,40 @@ void ItemList::SyncListView(bool applySortAndSelection) {
         ListItem* item = ItemAt(i);
         item->pendingMark = IncludeItemInView(item, i) ? 1 : 0;
     }
-    for (std::int32_t row = RowCount() - 1; row >= 0; --row) {
-        ListItem* item = ItemAtRow(row);
-        if (!item) continue;
-        if (item->pendingMark == 0) {
-            SendMessageW(Control(listView), LVM_DELETEITEM, WPARAM(row), 0);
-            continue;
-        }
-        item->pendingMark = 0;   // it has its row already
-        UpdateRowTexts(item, row);
-        UpdateRowImage(item, row);
+    // A row's states belong to its number: when rows go, the others move up.
+    bool rowsGo = false;
+    for (std::int32_t row = 0; row < viewRows.count && !rowsGo; ++row) {
+        const std::int32_t index = viewRows.items[row];
+        rowsGo = index < 0 || index >= itemCount || ItemAt(index)->pendingMark == 0;
     }
+    RowStates states;
+    if (rowsGo) states = SaveRowStates(*this);
+
+    // Kept rows stay in their order; the rows of records no longer in view go.
+    std::int32_t kept = 0;
+    for (std::int32_t row = 0; row < viewRows.count; ++row) {
+        const std::int32_t index = viewRows.items[row];
+        if (index < 0 || index >= itemCount) continue;
+        ListItem* item = ItemAt(index);
+        if (item->pendingMark == 0) continue;
+        item->pendingMark = 0;   // it has its row already
+        UpdateRowImage(item, kept);
+        viewRows.items[kept++] = index;
+    }
+    viewRows.count = kept;
+    // Records without a row get one at the end, in array order.
+    if (viewRows.growthStep < itemCount) viewRows.growthStep = itemCount;   // one growth for a whole load
     for (std::int32_t i = 0; i < itemCount; ++i) {
         ListItem* item = ItemAt(i);
-        if (item->pendingMark == 1) AddRow(item, i);
+        if (item->pendingMark != 1) continue;
+        item->image = GetItemImage(item);
+        item->overlay = GetItemOverlay(item);
+        if (!viewRows.append(i)) break;
     }
+    SetControlRowCount();
+    if (rowsGo) RestoreRowStates(states.selected.empty() ? nullptr : states.selected.data(), states.focused);
+    InvalidateRect(Control(listView), nullptr, FALSE);
+
     if (!applySortAndSelection) return;
     if (sortOnSync == 1) SortList(sortKey, true);
     if (selectFirstOnSync == 1) SetRowState(0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
@@ -285,7 +311,30 @@ void ItemList::SortList(SortKey key, bool keepDirection) {
         }
     }
     activeSortKey = key;
-    SendMessageW(Control(listView), LVM_SORTITEMS, WPARAM(this), LPARAM(&CompareRowsCallback));
+    if (viewRows.count < 2) return;
+    // The selected and focused rows move with their records; rows that
+    // compare equal keep their order; the list is not scrolled.
+    const std::int32_t column = key & kSortColumnMask;
+    if (column >= columnCount) return;   // every pair compares equal: nothing moves
+    const RowStates states = SaveRowStates(*this);
+    bool byText = true;   // every row's record orders this column by its text
+    for (std::int32_t row = 0; row < viewRows.count && byText; ++row) {
+        const ListItem* item = ItemAtRow(row);
+        byText = item && CompareItems(column, item, item) == kCompareByText;
+    }
+    if (byText) {
+        // A few characters at a time: long shared beginnings (URLs) are read once.
+        const std::size_t limit = std::size_t(GetTextBufferSize() > 0 ? GetTextBufferSize() - 1 : 0);
+        OrderByText(
+            viewRows.items, std::size_t(viewRows.count), (key & kSortDescending) != 0,
+            [&](std::int32_t item) { return std::u16string_view(ItemText(ItemAt(item), column, 0)).substr(0, limit); },
+            [](std::size_t, std::size_t) {});   // equal texts keep their order
+    } else {
+        std::stable_sort(viewRows.items, viewRows.items + viewRows.count,
+                         [this](std::int32_t a, std::int32_t b) { return CompareRows(a, b) < 0; });
+    }
+    RestoreRowStates(states.selected.empty() ? nullptr : states.selected.data(), states.focused);
+    InvalidateRect(Control(listView), nullptr, FALSE);
 }
 
 void ItemList::UpdateStatusText() {
@@ -294,6 +343,7 @@ void ItemList::UpdateStatusText() {
 }
 
 void ItemList::SetRedraw(bool on) {
+    repaintOn_ = on;
     if (!listView) return;
     SendMessageW(Control(listView), WM_SETREDRAW, on ? TRUE : FALSE, 0);
     if (on) InvalidateRect(Control(listView), nullptr, TRUE);
@@ -321,4 +371,67 @@ void ItemList::AutoSizeColumns() {
 
 void ItemList::FocusList() {
     if (listView) SetFocus(Control(listView));
+}
+
+// ---------------------------------------------------------------- the control's questions
+
+namespace {
+
+void AnswerDisplayInfo(ItemList& list, NMLVDISPINFOW& request) {
+    LVITEMW& cell = request.item;
+    const ListItem* item = list.ItemAtRow(cell.iItem);
+    if (!item) {
+        if ((cell.mask & LVIF_TEXT) && cell.pszText && cell.cchTextMax > 0) cell.pszText[0] = 0;
+        return;
+    }
+    if ((cell.mask & LVIF_TEXT) && cell.pszText && cell.cchTextMax > 0)
+        lstrcpynW(cell.pszText, W(list.ItemText(item, cell.iSubItem, 0)), cell.cchTextMax);
+    if (cell.mask & LVIF_IMAGE) cell.iImage = item->image;
+    if (cell.mask & LVIF_INDENT) cell.iIndent = list.GetItemIndent(item);
+    if ((cell.mask & LVIF_STATE) && item->overlay >= 0) {
+        cell.state = (cell.state & ~LVIS_OVERLAYMASK) | INDEXTOOVERLAYMASK(item->overlay);
+        cell.stateMask |= LVIS_OVERLAYMASK;
+    }
+}
+
+// Whether the first column of `row` begins with `typed` (or is it, for a whole match), A-Z folded.
+bool RowMatches(ItemList& list, std::int32_t row, std::u16string_view typed, bool partial) {
+    const ListItem* item = list.ItemAtRow(row);
+    if (!item) return false;
+    std::u16string_view text = list.ItemText(item, 0, 0);
+    if (partial) text = text.substr(0, typed.size());
+    return CompareTextsNoCase(text, typed) == 0;
+}
+
+LRESULT FindRow(ItemList& list, const NMLVFINDITEMW& request) {
+    const LVFINDINFOW& find = request.lvfi;
+    if (!(find.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.psz) return -1;
+    const std::u16string_view typed(U(find.psz));
+    const bool partial = (find.flags & LVFI_PARTIAL) != 0;
+    const std::int32_t rows = list.RowCount();
+    std::int32_t start = request.iStart;
+    if (start < 0 || start >= rows) start = 0;
+    for (std::int32_t row = start; row < rows; ++row)
+        if (RowMatches(list, row, typed, partial)) return row;
+    if (find.flags & LVFI_WRAP)
+        for (std::int32_t row = 0; row < start; ++row)
+            if (RowMatches(list, row, typed, partial)) return row;
+    return -1;
+}
+
+}  // namespace
+
+bool HandleListNotification(ItemList& list, const NMHDR* header, LRESULT& result) {
+    if (!header || header->hwndFrom != Control(list.listView)) return false;
+    switch (header->code) {
+        case LVN_GETDISPINFOW:
+            AnswerDisplayInfo(list, *reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(header)));
+            result = 0;
+            return true;
+        case LVN_ODFINDITEMW:
+            result = FindRow(list, *reinterpret_cast<const NMLVFINDITEMW*>(header));
+            return true;
+        default:
+            return false;
+    }
 }

@@ -10,6 +10,7 @@
 #include "base/StoredTexts.h"
 #include "cache/CacheDatabase.h"
 #include "i18n/win32/MenuTranslation.h"
+#include "itemlist/win32/ListViewBinding.h"
 #include "platform/Text.h"
 #include "platform/WaitCursor.h"
 #include "platform/win32/WideCast.h"
@@ -137,7 +138,7 @@ void MainWindow::OnCreate() {
 
     listView = CreateWindowExW(0, WC_LISTVIEWW, L"",
                                WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS |
-                                   LVS_ALIGNLEFT,
+                                   LVS_ALIGNLEFT | LVS_OWNERDATA,
                                0, 0, kListWidth, kListHeight, window,
                                reinterpret_cast<HMENU>(INT_PTR(IDC_LIST_VIEW)), GetModuleHandleW(nullptr), nullptr);
     app.list.Initialize(listView, 1);
@@ -300,9 +301,9 @@ LRESULT MainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             PostMessageW(window, UM_RELOAD, 0, 0);
             break;
         case WM_NOTIFY: {
-            // Deleting all rows at once: no notification per row.
-            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-            if (header && header->hwndFrom == listView && header->code == LVN_DELETEALLITEMS) return TRUE;
+            // The list asks for what it shows (its cells, the row typed to).
+            LRESULT answer = 0;
+            if (HandleListNotification(app.list, reinterpret_cast<const NMHDR*>(lParam), answer)) return answer;
             break;
         }
         case UM_SELECTION_CHANGED:
@@ -400,6 +401,14 @@ void MainWindow::OnNotify(WPARAM, NMHDR* header) {
             }
             break;
         }
+        case UINT(LVN_ODSTATECHANGED): {   // a range of rows at once (Shift+click)
+            const auto* change = reinterpret_cast<const NMLVODSTATECHANGE*>(header);
+            if (((change->uOldState ^ change->uNewState) & LVIS_SELECTED) && statusUpdatePending == 0) {
+                statusUpdatePending = 1;
+                PostMessageW(window, UM_SELECTION_CHANGED, 0, 0);
+            }
+            break;
+        }
     }
 }
 
@@ -438,7 +447,7 @@ void MainWindow::ReloadList() {
     CacheItemList& list = app.list;
     list.SetRedraw(false);
     void* cursor = platform::ShowWaitCursor();
-    SendMessageW(listView, LVM_DELETEALLITEMS, 0, 0);
+    list.DeleteAllRows();
     list.itemCount = 0;
     list.LoadItems();
     if (!ended) {

@@ -1,6 +1,7 @@
-// The list-control binding against a real list control: rows and their item
-// data, the sync, the sort with its header arrow, the selection and status
-// text, writing only changed cells, auto size, image lists and view options.
+// The list-control binding against a real list control (a virtual one, as
+// the window makes it, whose cells are asked for from its parent): the rows
+// and their records, the sync, the sort with its header arrow, the selection
+// and status text, typing to a row, auto size, image lists and view options.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,17 @@
 
 #include <map>
 #include <set>
+
+#include "base/TextCompare.h"
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "itemlist/win32/ListViewBinding.h"
 #include "settings/AppOptions.h"
 #include "support/FakeItemList.h"
+#include "support/win32/GuiTestSupport.h"
+#include "window/win32/WindowBase.h"
 
 using namespace testsupport;
 
@@ -28,16 +34,17 @@ public:
     std::set<std::int32_t> hidden;
 };
 
-// Counts the cell writes that reach the control, by column.
-WNDPROC originalListProc = nullptr;
-std::map<int, int>& CellWrites() {
-    static std::map<int, int> writes;
-    return writes;
-}
-LRESULT CALLBACK CountingListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == LVM_SETITEMTEXTW) ++CellWrites()[reinterpret_cast<LVITEMW*>(lParam)->iSubItem];
-    return CallWindowProcW(originalListProc, window, message, wParam, lParam);
-}
+// The list control's parent: passes the control's questions to the list.
+class ListHost : public WindowBase {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        LRESULT answer = 0;
+        if (message == WM_NOTIFY && list && HandleListNotification(*list, reinterpret_cast<NMHDR*>(lParam), answer))
+            return answer;
+        return WindowBase::WindowProc(message, wParam, lParam);
+    }
+    ItemList* list = nullptr;
+};
 
 class ListViewBindingTest : public testing::Test {
 protected:
@@ -54,17 +61,18 @@ protected:
     // A new hidden host with a list control and a status bar, for a list of a test's own.
     void CreateControls() {
         if (parent_) DestroyWindow(parent_);
-        parent_ = CreateWindowExW(0, L"STATIC", L"host", WS_POPUP, 0, 0, 900, 400, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+        parent_ = guitest::CreateTestWindow(&host_, 900, 400);
         ASSERT_NE(parent_, nullptr);
-        control_ = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0,
-                                   900, 400, parent_, nullptr, GetModuleHandleW(nullptr), nullptr);
+        control_ = CreateWindowExW(0, WC_LISTVIEWW, L"",
+                                   WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA, 0, 0, 900, 400,
+                                   parent_, nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(control_, nullptr);
         status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD, 0, 0, 0, 0, parent_, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
     }
 
     void Bind(FakeItemList& list) {
+        host_.list = &list;
         ASSERT_TRUE(list.InitColumns(kFakeColumnTable, kFakeColumnCount, control_, 1));
         list.statusBar = status_;
         list.InsertColumns();
@@ -86,17 +94,16 @@ protected:
         }
         return texts;
     }
-    std::vector<LPARAM> ItemData() {
-        std::vector<LPARAM> data;
+    // The record index of every row.
+    std::vector<std::int32_t> Records(ItemList& list) {
+        std::vector<std::int32_t> records;
         int rows = int(SendMessageW(control_, LVM_GETITEMCOUNT, 0, 0));
         for (int row = 0; row < rows; ++row) {
-            LVITEMW item{};
-            item.mask = LVIF_PARAM;
-            item.iItem = row;
-            SendMessageW(control_, LVM_GETITEMW, 0, LPARAM(&item));
-            data.push_back(item.lParam);
+            std::int32_t index = -1;
+            list.ItemAtRow(row, &index);
+            records.push_back(index);
         }
-        return data;
+        return records;
     }
     // The header arrow of every column: -1 none, else its image index.
     std::vector<int> Arrows() {
@@ -122,6 +129,7 @@ protected:
     }
     UINT State(int row) { return UINT(SendMessageW(control_, LVM_GETITEMSTATE, row, LVIS_SELECTED | LVIS_FOCUSED)); }
 
+    ListHost host_;
     HWND parent_ = nullptr;
     HWND control_ = nullptr;
     HWND status_ = nullptr;
@@ -152,7 +160,7 @@ TEST_F(ListViewBindingTest, SyncAddsRowsInLoadOrderThenSortsBySortKeyAndSelectsT
 
     EXPECT_EQ(Rows(0), (std::vector<std::u16string>{u"Alpha", u"bravo", u"charlie"}));
     EXPECT_EQ(Rows(2), (std::vector<std::u16string>{u"https://a/", u"", u"https://c/"}));
-    EXPECT_EQ(ItemData(), (std::vector<LPARAM>{1, 2, 0}));
+    EXPECT_EQ(Records(list_), (std::vector<std::int32_t>{1, 2, 0}));
     EXPECT_EQ(State(0), UINT(LVIS_SELECTED | LVIS_FOCUSED));
     EXPECT_EQ(State(1), 0u);
     EXPECT_EQ(Arrows(), ArrowOn(0, 0));
@@ -223,6 +231,35 @@ TEST_F(ListViewBindingTest, TheSelectionMovesWithItsRowsWhenSorted) {
     EXPECT_EQ(Rows(0), (std::vector<std::u16string>{u"d", u"c", u"b", u"a"}));
     EXPECT_EQ(State(0), UINT(LVIS_SELECTED | LVIS_FOCUSED));
     EXPECT_EQ(list_.SelectedCount(), 1);
+    // Two of four selected, the focus on a third: each stays with its record.
+    list_.SetRowState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    list_.SetRowState(1, LVIS_SELECTED, LVIS_SELECTED);              // "c"
+    list_.SetRowState(3, LVIS_SELECTED, LVIS_SELECTED);              // "a"
+    list_.SetRowState(2, LVIS_FOCUSED, LVIS_FOCUSED);                // "b"
+    list_.SortList(0, false);                                        // ascending: a b c d
+    EXPECT_EQ(State(0), UINT(LVIS_SELECTED));
+    EXPECT_EQ(State(1), UINT(LVIS_FOCUSED));
+    EXPECT_EQ(State(2), UINT(LVIS_SELECTED));
+    EXPECT_EQ(State(3), 0u);
+}
+
+TEST_F(ListViewBindingTest, RowsThatCompareEqualKeepTheirOrder) {
+    // 600 rows in three content types; within a type, the names' order must survive a sort by type.
+    for (int i = 0; i < 600; ++i) {
+        const char16_t* type = i % 3 == 0 ? u"text/css" : i % 3 == 1 ? u"IMAGE/png" : u"image/PNG";
+        list_.Add({{0, u"n" + std::u16string(3 - std::to_string(i).size(), u'0') +
+                           std::u16string(std::to_string(i).begin(), std::to_string(i).end())},
+                   {1, type}});
+    }
+    list_.sortKey = 0;
+    list_.SyncListView(true);
+    list_.SortList(1, false);
+    const std::vector<std::u16string> names = Rows(0), types = Rows(1);
+    for (std::size_t row = 1; row < names.size(); ++row) {
+        const bool sameType = CompareTextsNoCase(types[row - 1], types[row]) == 0;
+        if (sameType) EXPECT_LT(names[row - 1], names[row]) << row;
+    }
+    EXPECT_EQ(types.front(), u"IMAGE/png");   // "image/png" in either case before "text/css"
 }
 
 TEST_F(ListViewBindingTest, SyncDeletesRowsLeftOutOfViewUpdatesKeptRowsAndAppendsNewOnes) {
@@ -235,34 +272,55 @@ TEST_F(ListViewBindingTest, SyncDeletesRowsLeftOutOfViewUpdatesKeptRowsAndAppend
     list.SyncListView(false);
     ASSERT_EQ(Rows(0), (std::vector<std::u16string>{u"one", u"two", u"three"}));
 
+    ListView_SetItemState(control_, 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);   // "three"
     list.hidden = {1};
     FakeTexts()[std::size_t(static_cast<FakeItem*>(list.ItemAt(0))->text[1])] = u"text/html";   // a kept row's text changes
     list.Add({{0, u"four"}});
     list.SyncListView(false);
     EXPECT_EQ(Rows(0), (std::vector<std::u16string>{u"one", u"three", u"four"}));
     EXPECT_EQ(Rows(1)[0], u"text/html");
-    EXPECT_EQ(ItemData(), (std::vector<LPARAM>{0, 2, 3}));
+    EXPECT_EQ(Records(list), (std::vector<std::int32_t>{0, 2, 3}));
+    // The selection and the focus went with "three" to its new row.
+    EXPECT_EQ(State(1), UINT(LVIS_SELECTED | LVIS_FOCUSED));
+    EXPECT_EQ(list.SelectedCount(), 1);
 }
 
-TEST_F(ListViewBindingTest, RefreshWritesOnlyTheCellsThatChanged) {
+TEST_F(ListViewBindingTest, CellsShowTheirRecordsAndARefreshRepaintsTheRows) {
     list_.Add({{0, u"a"}, {2, u"https://a/"}, {5, u"100"}, {7, u"300"}});
     list_.Add({{0, u"b"}, {2, u"https://b/"}, {6, u"200"}});
     list_.SyncListView(true);
-    originalListProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(control_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingListProc)));
+    ShowWindow(parent_, SW_SHOW);
+    UpdateWindow(parent_);
+    EXPECT_EQ(Rows(5), (std::vector<std::u16string>{u"100", u""}));
 
-    CellWrites().clear();
-    list_.RefreshAllRowTexts();
-    EXPECT_TRUE(CellWrites().empty());   // nothing changed: nothing written, nothing repainted
-
-    // As when the time zone of the time columns changes: only those cells are written.
+    // As when the time zone of the time columns changes: the rows are drawn again, from their records.
     for (std::int32_t i = 0; i < list_.itemCount; ++i)
         for (std::int64_t& t : static_cast<FakeItem*>(list_.ItemAt(i))->times)
             if (t != 0) t += 3600;
+    ValidateRect(control_, nullptr);
     list_.RefreshAllRowTexts();
-    EXPECT_EQ(CellWrites(), (std::map<int, int>{{5, 1}, {6, 1}, {7, 1}}));
+    RECT pending{};
+    EXPECT_TRUE(GetUpdateRect(control_, &pending, FALSE));
     EXPECT_EQ(Rows(5), (std::vector<std::u16string>{u"3700", u""}));
-    SetWindowLongPtrW(control_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalListProc));
+    EXPECT_EQ(Rows(7), (std::vector<std::u16string>{u"3900", u""}));
+    EXPECT_EQ(Rows(2), (std::vector<std::u16string>{u"https://a/", u"https://b/"}));
+}
+
+TEST_F(ListViewBindingTest, TypingFindsTheNextRowWhoseNameBeginsWithTheText) {
+    for (const char16_t* name : {u"alpha", u"Bravo", u"beta", u"charlie", u"bee"}) list_.Add({{0, name}});
+    list_.SyncListView(true);   // alpha bee beta Bravo charlie
+    auto find = [&](const wchar_t* text, int start, UINT flags) {
+        LVFINDINFOW info{};
+        info.flags = flags;
+        info.psz = text;
+        return int(SendMessageW(control_, LVM_FINDITEMW, WPARAM(start), LPARAM(&info)));
+    };
+    EXPECT_EQ(find(L"b", -1, LVFI_PARTIAL | LVFI_WRAP), 1);
+    EXPECT_EQ(find(L"BR", -1, LVFI_PARTIAL | LVFI_WRAP), 3);    // A-Z folded
+    EXPECT_EQ(find(L"a", 2, LVFI_PARTIAL | LVFI_WRAP), 0);      // round to the top
+    EXPECT_EQ(find(L"a", 2, LVFI_PARTIAL), -1);                 // unless asked not to
+    EXPECT_EQ(find(L"beta", -1, LVFI_STRING | LVFI_WRAP), 2);   // a whole name
+    EXPECT_EQ(find(L"bet", -1, LVFI_STRING | LVFI_WRAP), -1);
 }
 
 TEST_F(ListViewBindingTest, SelectionCountsAndTheStatusText) {
