@@ -429,6 +429,8 @@ void MainWindow::EnterLoadingMode() {
     SetMenu(window, stopMenu);
     loadStopRequested = false;
     loadingState = 1;
+    // The buttons of commands that need rows look as disabled as they are.
+    UpdateCommandStates(nullptr);
     // The disabled list cannot hold the focus: the window takes it, so that
     // Escape reaches the stop check.
     SetFocus(window);
@@ -445,9 +447,12 @@ void MainWindow::LeaveLoadingMode() {
 void MainWindow::ReloadList() {
     EnterLoadingMode();
     CacheItemList& list = app.list;
+    // The old rows go before repainting is turned off, so the list shows
+    // empty while it loads rather than rows that are no longer there.
+    list.DeleteAllRows();
+    UpdateWindow(listView);
     list.SetRedraw(false);
     void* cursor = platform::ShowWaitCursor();
-    list.DeleteAllRows();
     list.itemCount = 0;
     list.LoadItems();
     if (!ended) {

@@ -167,10 +167,12 @@ TEST_F(MainWindowTest, EscapeOrStopDuringALoadStopsItWithTheRowsReadSoFar) {
     for (const Case& c : cases) {
         HMENU menuThen = nullptr;
         bool toolbarThen = true, listThen = true;
+        std::u16string statusThen;
         DuringLoad during(*main, 50, [&] {
             menuThen = GetMenu(main->window);
             toolbarThen = IsWindowEnabled(main->toolbar) != FALSE;
             listThen = IsWindowEnabled(List()) != FALSE;
+            statusThen = StatusText();
             PostMessageW(main->window, c.message, c.wParam, 0);
         });
         PostMessageW(main->window, UM_RELOAD, 0, 0);
@@ -180,6 +182,8 @@ TEST_F(MainWindowTest, EscapeOrStopDuringALoadStopsItWithTheRowsReadSoFar) {
         EXPECT_EQ(menuThen, main->stopMenu) << c.how;
         EXPECT_FALSE(toolbarThen);
         EXPECT_FALSE(listThen);
+        EXPECT_EQ(statusThen, u"Loading... 50") << c.how;
+
         EXPECT_GE(Rows(), 50) << c.how;
         EXPECT_LT(Rows(), 400) << c.how;
         EXPECT_EQ(GetMenu(main->window), main->mainMenu);
