@@ -205,6 +205,48 @@ def test_escape_stops_a_load_and_the_list_keeps_the_rows_read(program):
     assert running.close() == 0
 
 
+def set_dpi(program, dpi):
+    """Sets the DPI of the prefix's screen for programs started from now on; None puts Wine's own back."""
+    key = r"HKCU\Control Panel\Desktop"
+    args = (["reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"] if dpi
+            else ["reg", "delete", key, "/v", "LogPixels", "/f"])
+    subprocess.run([str(harness.ROOT / "cmake" / "wine-run.sh"), str(program.build_dir / "wineprefix")] + args,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   env=program._environment(), check=dpi is not None)
+
+
+def layout_at(program, db, dpi, screenshot=None):
+    """The window's pixel sizes when it opens on a screen of `dpi`."""
+    set_dpi(program, dpi)
+    try:
+        running = program.start("/nosaveload", "/loadfile", program.path_arg(db))
+        running.wait_loaded(program.path_arg(db))
+        layout = dict(line.split("=", 1) for line in running.probe("layout").splitlines())
+        if screenshot:
+            running.screenshot(screenshot)
+        assert running.close() == 0
+    finally:
+        set_dpi(program, None)
+    return layout
+
+
+@windows_only
+def test_at_144_dpi_every_size_is_half_as_large_again(program):
+    db = real_copy(program)
+    normal = layout_at(program, db, 96)
+    assert normal["window"] == "640x480", normal
+    assert normal["parts"].split() == ["300", "1024"], normal
+    assert normal["columns"].split() == ["120", "120", "250", "80", "120", "120", "120", "120", "100", "200", "100",
+                                         "100"], normal
+    large = layout_at(program, db, 144, screenshot="main-window-144-dpi")
+    assert large["window"] == "960x720", large
+    assert large["parts"].split() == ["450", "1536"], large
+    assert [int(w) for w in large["columns"].split()] == [int(w) * 3 // 2 for w in normal["columns"].split()], large
+    # The toolbar's images grow from 16 to 24 pixels; the buttons' padding does not scale.
+    width = lambda layout: int(layout["button"].split("x")[0])   # noqa: E731
+    assert width(large) - width(normal) == 8, (normal, large)
+
+
 if __name__ == "__main__":
     sys.exit(harness.main([
         test_the_real_database_opens_sorted_by_the_saved_key_with_its_arrow,
@@ -213,4 +255,5 @@ if __name__ == "__main__":
         test_the_html_report_is_written_and_removed_when_the_window_closes,
         test_nosaveload_opens_the_window_and_writes_no_settings,
         test_escape_stops_a_load_and_the_list_keeps_the_rows_read,
+        test_at_144_dpi_every_size_is_half_as_large_again,
     ]))

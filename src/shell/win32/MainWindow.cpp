@@ -89,7 +89,7 @@ const std::u16string& ReportFolder() {
 
 MainWindow::MainWindow(AppState& state) : app(state) {
     layoutReady = 0;
-    linkFont = CreateBoldFont(u"Arial", kLinkFontHeight, false);
+    linkFont = CreateBoldFont(u"Arial", ScaleForWindow(nullptr, kLinkFontHeight), false);
     DescrambleText(StoredLinkCaption(), linkCaption);
     platform::CopyCut(kProgramName, reinterpret_cast<char16_t*>(className), limits::kClassNameChars);
     icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP));

@@ -19,6 +19,9 @@
 //                                    (for a screenshot and for keys to queue);
 //                                    prints what the window showed
 //   window_probe resume              lets the window thread run on
+//   window_probe layout              the pixel sizes the window chose: its own,
+//                                    the status bar's parts, the toolbar's
+//                                    buttons, the columns' widths
 //
 // Output is UTF-8. The exit code is 0 on success, 1 when the window or the
 // dialog is not there (within 10 s for the dialog).
@@ -212,6 +215,28 @@ int PauseLoad(HWND main) {
     return 0;
 }
 
+int Layout(HWND main) {
+    RECT r{};
+    GetWindowRect(main, &r);
+    PrintLine(L"window=" + std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top));
+    HWND status = Child(main, STATUSCLASSNAMEW);
+    RemoteBlock block(main, 64);
+    if (!block.ok()) return 1;
+    const int parts = int(SendMessageW(status, SB_GETPARTS, 4, LPARAM(block.at(0))));
+    int edges[4] = {};
+    block.Read(0, edges, sizeof edges);
+    std::wstring text;
+    for (int i = 0; i < parts && i < 4; ++i) text += std::to_wstring(edges[i]) + L" ";
+    PrintLine(L"parts=" + text);
+    const auto button = DWORD(SendMessageW(Child(main, TOOLBARCLASSNAMEW), TB_GETBUTTONSIZE, 0, 0));
+    PrintLine(L"button=" + std::to_wstring(LOWORD(button)) + L"x" + std::to_wstring(HIWORD(button)));
+    HWND list = Child(main, WC_LISTVIEWW);
+    text.clear();
+    for (int c = 0; c < 12; ++c) text += std::to_wstring(SendMessageW(list, LVM_GETCOLUMNWIDTH, c, 0)) + L" ";
+    PrintLine(L"columns=" + text);
+    return 0;
+}
+
 int Resume(HWND main) {
     HANDLE thread = WindowThread(main, THREAD_SUSPEND_RESUME);
     if (!thread) return 1;
@@ -241,6 +266,7 @@ int wmain(int argc, wchar_t** argv) {
     if (what == L"state") return State(main);
     if (what == L"pauseload") return PauseLoad(main);
     if (what == L"resume") return Resume(main);
+    if (what == L"layout") return Layout(main);
     if (what == L"column" && argc >= 3) return Column(main, _wtoi(argv[2]));
     if (what == L"command" && argc >= 3) return PostMessageW(main, WM_COMMAND, MAKEWPARAM(_wtoi(argv[2]), 0), 0) ? 0 : 1;
     if (what == L"message" && argc >= 3)
