@@ -82,6 +82,20 @@ struct StopAt {
     }
 };
 
+// The longest stretch of a load in which the window looked at no message
+// (could not repaint or answer): between two looks of the scan, or from the
+// last one to the end of the load.
+struct Responsiveness {
+    double last = 0;
+    double longest = 0;
+    static void Hook(void* context) {
+        auto* self = static_cast<Responsiveness*>(context);
+        const double now = Now();
+        if (self->last > 0) self->longest = std::max(self->longest, now - self->last);
+        self->last = now;
+    }
+};
+
 void Report(const char* what, double seconds, const char* note = "") {
     std::printf("  %-44s %8.3f s %s\n", what, seconds, note);
     std::fflush(stdout);
@@ -99,6 +113,7 @@ int wmain(int argc, wchar_t** argv) {
     INITCOMMONCONTROLSEX init{sizeof init, 0xFF};
     InitCommonControlsEx(&init);
 
+    double unanswered = 1e30;
     double open = 1e30, sort = 1e30, sortLength = 1e30, selectAll = 1e30, stop = 1e30, scan = 1e30;
     int rows = 0, stoppedRows = 0;
     for (int r = 0; r < repeats; ++r) {
@@ -106,12 +121,18 @@ int wmain(int argc, wchar_t** argv) {
         while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
         }
         Session s(database);
+        Responsiveness looks;
+        platform::SetBetweenRowsHook(&Responsiveness::Hook, &looks);
         const double start = Now();
         s.window->Create();
         ShowWindow(s.window->window, SW_SHOW);
         UpdateWindow(s.window->window);
         PumpUntil([&] { return s.window->loadsDone >= 1; });
         open = std::min(open, Now() - start);
+        platform::SetBetweenRowsHook(nullptr, nullptr);
+        // The scan looks at the messages every few milliseconds; after its
+        // last look come the rows' sync and sort.
+        unanswered = std::min(unanswered, std::max(looks.longest, Now() - looks.last));
         rows = int(s.app->list.RowCount());
 
         double t = Now();
@@ -220,6 +241,7 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("window on %d rows (best of %d runs, wall-clock seconds)\n", rows, repeats);
     Report("start to a filled, sorted list", open);
     Report("of which the scan of the database alone", scan);
+    Report("longest time the window did not answer in it", unanswered);
     Report("header click: sort by URL", sort);
     Report("header click: sort by Content Length", sortLength);
     Report("Select All with its status text", selectAll);

@@ -373,7 +373,7 @@ void MainWindow::OnNotify(WPARAM, NMHDR* header) {
         std::u16string target;
         DescrambleText(StoredLinkTarget(), target);
         if (target.size() > 255) target.resize(255);
-        OpenWithShell(window, target.c_str());
+        shellOpener(window, target.c_str());
         return;
     }
     if (header->code == UINT(TTN_GETDISPINFOW) && toolbar &&

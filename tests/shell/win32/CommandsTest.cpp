@@ -172,6 +172,27 @@ TEST_F(CommandsTest, OpenLinkHandsOnlyWebAddressesToTheShell) {
     EXPECT_TRUE(OpenedTargets().empty());
 }
 
+TEST_F(CommandsTest, ToolbarTipsAreTheMenuTextsAndTheStatusLinkOpensItsPage) {
+    OpenOn("cache_ten.db");
+    HWND tips = reinterpret_cast<HWND>(SendMessageW(main->toolbar, TB_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(tips, nullptr);
+    NMTTDISPINFOW request{};
+    request.hdr = {tips, UINT_PTR(IDM_SAVE_SELECTED), UINT(TTN_GETDISPINFOW)};
+    SendMessageW(main->window, WM_NOTIFY, 0, LPARAM(&request));
+    EXPECT_STREQ(request.lpszText, L"&Save Selected Items\tCtrl+S");
+
+    // A click on the link part opens the stored address; a click on the text part does nothing.
+    NMMOUSE click{};
+    click.hdr = {main->statusBar, UINT_PTR(IDC_STATUS_BAR), UINT(NM_CLICK)};
+    click.dwItemSpec = 0;
+    SendMessageW(main->window, WM_NOTIFY, IDC_STATUS_BAR, LPARAM(&click));
+    EXPECT_TRUE(OpenedTargets().empty());
+    click.dwItemSpec = 1;
+    SendMessageW(main->window, WM_NOTIFY, IDC_STATUS_BAR, LPARAM(&click));
+    ASSERT_EQ(OpenedTargets().size(), 1u);
+    EXPECT_EQ(OpenedTargets()[0].rfind(u"https://", 0), 0u);
+}
+
 TEST_F(CommandsTest, RefreshReloadsAndExitCloses) {
     OpenOn("cache_ten.db");
     Command(IDM_REFRESH);
