@@ -5,7 +5,9 @@
 # Wine's helper processes never hold the caller's stderr open.
 prefix=$1
 shift
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree=;winemenubuilder.exe=d'
+# No test ever starts a web browser: the program's "open in the browser"
+# commands then fail quietly, as they would on a machine without one.
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree=;winemenubuilder.exe=d;winebrowser.exe=d;iexplore.exe=d'
 
 if [ ! -f "$prefix/.prefix-ready" ]; then
     mkdir -p "$(dirname "$prefix")"

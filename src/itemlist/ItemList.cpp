@@ -19,9 +19,9 @@ constexpr std::int32_t kHeaderGrey = 0xE0E0E0;
 
 const ColorEntry kWhiteTable[1] = {{255, 255, 255}};
 
-// The progress format with its "%d" replaced by `count` ("%%" gives "%"),
-// cut to the status text limit.
-std::u16string FormatCount(const char16_t* format, std::int32_t count) {
+}  // namespace
+
+std::u16string FormatCountText(const char16_t* format, std::int32_t count) {
     std::u16string out;
     bool inserted = false;
     for (const char16_t* p = format; *p; ++p) {
@@ -40,8 +40,6 @@ std::u16string FormatCount(const char16_t* format, std::int32_t count) {
     if (out.size() > std::size_t(limits::kStatusTextChars - 1)) out.resize(limits::kStatusTextChars - 1);
     return out;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- ColumnState
 
@@ -298,7 +296,7 @@ void ItemList::OnItemAdded() {
     if (!statusBar || progressInterval <= 0 || itemCount % progressInterval != 0) return;
     const char16_t* format = GetLoadingFormat();
     if (!format) return;
-    ShowStatusText(FormatCount(format, itemCount).c_str());
+    ShowStatusText(FormatCountText(format, itemCount).c_str());
 }
 
 const char16_t* ItemList::GetLoadingFormat() { return nullptr; }
@@ -317,5 +315,3 @@ bool ItemList::IncludeItemInReport(const ListItem* item, std::int32_t row) { ret
 std::int32_t ItemList::CompareItems(std::int32_t column, const ListItem* a, const ListItem* b) {
     return a->Compare(column, b);
 }
-
-void ItemList::SyncListView(bool) {}

@@ -27,6 +27,7 @@
 
 class ConfigStore;
 class ReportOutput;
+struct AppOptions;
 
 // What the find dialog asks for: the search text and the dialog's flags.
 struct FindQuery {
@@ -44,6 +45,10 @@ public:
     virtual void ItemsWritten(std::int32_t done, std::int32_t total) = 0;
 };
 constexpr std::int32_t kProgressStep = 256;
+
+// `format` with its first "%d" replaced by `count` ("%%" gives "%"), cut to
+// the status text limit (254 characters).
+std::u16string FormatCountText(const char16_t* format, std::int32_t count);
 
 constexpr std::uint32_t kFindDown = 1;
 constexpr std::uint32_t kFindWholeWord = 2;
@@ -115,8 +120,10 @@ public:
     virtual bool IncludeItemInReport(const ListItem* item, std::int32_t row);
     // Compare of two items on a column: a->Compare(column, b) (255 = by text).
     virtual std::int32_t CompareItems(std::int32_t column, const ListItem* a, const ListItem* b);
-    // Brings the list control's rows in line with the records. The base list
-    // has no rows to sync without a control; the list-view binding does it.
+    // Brings the list control's rows in line with the records: rows of
+    // records no longer in view are deleted, kept rows are updated, missing
+    // ones appended; with applySortAndSelection, the rows are then sorted by
+    // sortKey and row 0 is focused and selected. Nothing without a control.
     virtual void SyncListView(bool applySortAndSelection);
 
     // ------------------------------------------------------------ model
@@ -166,6 +173,77 @@ public:
     // Compare of two items by commandLineSortKeys: the first key that tells them apart decides.
     std::int32_t CompareItemsByKeys(const ListItem* a, const ListItem* b);
 
+    // ------------------------------------------------------------ the list control
+    // The binding of the records to the window's report-style list control
+    // (listView) and status bar. The control is a virtual list (owner data):
+    // it holds the rows' states (selection, focus) but no texts; `viewRows`
+    // holds the array index of each row's record, in row order, and the
+    // control asks for a cell's text, image and indent when it shows the
+    // cell (itemlist/win32/ListViewBinding.h). So a sort in the window
+    // reorders rows without touching the array, and a list of 100 000 rows
+    // is filled and sorted in moments. The control side is Windows-only
+    // (itemlist/win32/ListViewBinding.cpp); without a control, and in the
+    // POSIX build, which has none, these see no rows and change nothing.
+
+    // Inserts one list column per column, in column-number order, with its
+    // definition's mask, format, width and title.
+    void InsertColumns();
+    // The small image list (the system's, or an empty 16 x 16 one), the
+    // large one when asked for, and the header's two sort arrows.
+    void CreateImageLists();
+    std::int32_t RowCount();
+    // The record of `row` (by its item data), with its array index when
+    // `index` is given; null when the row does not exist or its item data
+    // names no record.
+    ListItem* ItemAtRow(std::int32_t row, std::int32_t* index = nullptr);
+    // Sets the state bits under `mask` of `row` (-1: every row) to those of `state`.
+    void SetRowState(std::int32_t row, std::uint32_t state, std::uint32_t mask);
+    void SelectAll();
+    void DeselectAll();
+    bool IsRowSelected(std::int32_t row);
+    std::int32_t SelectedCount();
+    // The first selected row (-1 when none) and its record's index.
+    std::int32_t FirstSelectedRow(std::int32_t* index = nullptr);
+    // The record of the selected row when exactly one row is selected, else null.
+    ListItem* SingleSelectedItem();
+    // Appends a row for the record at `index`, with its image and overlay worked out.
+    void AddRow(ListItem* item, std::int32_t index);
+    // Removes every row.
+    void DeleteAllRows();
+    // Shows the record's present texts in `row` (the cells are asked for
+    // when drawn, so the row is repainted when it is in sight).
+    void UpdateRowTexts(const ListItem* item, std::int32_t row);
+    // Works the row's image and overlay out again; repaints the row only when they changed.
+    void UpdateRowImage(ListItem* item, std::int32_t row);
+    // UpdateRowTexts for every row (after the time zone of the time columns changed).
+    void RefreshAllRowTexts();
+    // Sorts the rows by `key` and shows the arrow in its header. Without
+    // keepDirection, `key` is a bare column: the column of the present sort
+    // key turns round, any other column starts ascending (NextSortKey).
+    // Rows that compare equal keep their order; selected and focused rows
+    // stay selected and focused; the list is not scrolled.
+    void SortList(SortKey key, bool keepDirection);
+    // The key a sort by `key` uses when the present key is `current`.
+    static SortKey NextSortKey(SortKey current, SortKey key, bool keepDirection);
+    // The order of the records at indexes a and b under activeSortKey: the
+    // column's typed comparison, else the texts folding A-Z, negated for a
+    // descending key. A column beyond the last makes every pair equal.
+    std::int32_t CompareRows(std::int32_t a, std::int32_t b);
+    // "%d item(s)" with the row count, followed by ", %d Selected" when rows
+    // are selected, into status-bar part 0.
+    void UpdateStatusText();
+    // The status text of `rows` rows of which `selected` are selected, each
+    // part cut to 254 characters.
+    static std::u16string StatusText(std::int32_t rows, std::int32_t selected);
+    void SetRedraw(bool on);
+    // Sets or clears `bits` of the control's extended style.
+    void SetExtendedStyle(std::uint32_t bits, bool on);
+    // Grid lines and info tips as the options say.
+    void ApplyViewOptions(const AppOptions& options);
+    // Each visible column as wide as its widest cell text; hidden columns stay hidden.
+    void AutoSizeColumns();
+    void FocusList();
+
     // ------------------------------------------------------------ fields, in declared order
     std::int32_t itemSize = 0;
     WideBuffer scratchBuffers[limits::kScratchBuffers];
@@ -199,6 +277,8 @@ public:
     ColumnDef* columns = nullptr;
     platform::WindowHandle statusBar = nullptr;
     std::int32_t progressInterval = 0;
+    // The array index of each row's record, in row order (see the list control above).
+    IntList viewRows;
     // Told of the progress of loads and report runs; none by default.
     ListProgress* progress = nullptr;
     // The keys of the "/sort" switches, in order: the first is the primary key.
@@ -211,4 +291,12 @@ private:
     // files implement them, the POSIX build has no control.
     bool QueryControlPlacement(std::int32_t column, ColumnPlacement& placement);
     void ShowStatusText(const char16_t* text);
+    // Sets the control's row count to viewRows' without scrolling it.
+    void SetControlRowCount();
+    // After the rows moved: selects the rows of the records marked in
+    // `selected` (by item index; null leaves the selection, which a move
+    // cannot change when all rows or none are selected) and puts the focus on
+    // the row of record `focused` (-1: none).
+    void RestoreRowStates(const unsigned char* selected, std::int32_t focused);
+    bool repaintOn_ = true;   // what SetRedraw last set
 };

@@ -11,6 +11,7 @@
 #include "Limits.h"
 #include "itemlist/ItemList.h"
 #include "base/TextCompare.h"
+#include "itemlist/TextOrder.h"
 
 namespace {
 
@@ -136,49 +137,19 @@ void ItemList::SortItemsByKeys() {
         std::stable_sort(order.begin(), order.end(),
                          [&](std::int32_t x, std::int32_t y) { return compareFrom(x, y, 0) < 0; });
     } else {
-        // The first key's texts are ordered a few characters at a time:
-        // the items are sorted by their first characters (folded and packed,
-        // see TextPrefix), then each run of items that agree on them by the
-        // next ones, and so on; a run whose texts have all ended agrees on
-        // the first key and is ordered by the other keys. Each text is read
-        // front to back once, and stable sorts keep items that tie on every
-        // key in their order, as a stable sort by all keys would.
+        // The first key's texts are ordered a few characters at a time
+        // (itemlist/TextOrder.h); a run whose texts agree on the whole first
+        // key is ordered by the other keys. Stable sorts keep items that tie
+        // on every key in their order, as a stable sort by all keys would.
         const bool descending = (firstKey & kSortDescending) != 0;
-        struct Run {
-            std::size_t begin, end;   // a stretch of `order`
-            std::size_t skip;         // characters all its texts agree on
-        };
-        std::vector<Run> runs{{0, order.size(), 0}};
-        std::vector<std::pair<TextPrefix, std::int32_t>> keyed;
-        while (!runs.empty()) {
-            const Run run = runs.back();
-            runs.pop_back();
-            keyed.clear();
-            for (std::size_t i = run.begin; i < run.end; ++i) {
-                const std::int32_t item = order[i];
-                const std::u16string_view view = keptText(item, 0, firstColumn, 0).substr(0, limit);
-                keyed.emplace_back(TextPrefix(view.substr(run.skip < view.size() ? run.skip : view.size())), item);
-            }
-            std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
-                return descending ? b.first < a.first : a.first < b.first;
+        OrderByText(
+            order.data(), order.size(), descending,
+            [&](std::int32_t item) { return keptText(item, 0, firstColumn, 0).substr(0, limit); },
+            [&](std::size_t begin, std::size_t end) {
+                if (keyCount > 1)
+                    std::stable_sort(order.begin() + std::ptrdiff_t(begin), order.begin() + std::ptrdiff_t(end),
+                                     [&](std::int32_t x, std::int32_t y) { return compareFrom(x, y, 1) < 0; });
             });
-            for (std::size_t i = run.begin; i < run.end; ++i) order[i] = keyed[i - run.begin].second;
-            for (std::size_t from = 0; from < keyed.size();) {
-                std::size_t to = from + 1;
-                while (to < keyed.size() && keyed[to].first == keyed[from].first) ++to;
-                if (to - from > 1) {
-                    const Run agreeing{run.begin + from, run.begin + to, run.skip + kTextPrefixChars};
-                    if (keyed[from].first.Continues()) {
-                        runs.push_back(agreeing);
-                    } else if (keyCount > 1) {
-                        std::stable_sort(order.begin() + std::ptrdiff_t(agreeing.begin),
-                                         order.begin() + std::ptrdiff_t(agreeing.end),
-                                         [&](std::int32_t x, std::int32_t y) { return compareFrom(x, y, 1) < 0; });
-                    }
-                }
-                from = to;
-            }
-        }
     }
 
     std::vector<unsigned char> held(static_cast<std::size_t>(size));

@@ -8,8 +8,9 @@ namespace platform {
 
 // The index in the system's small-icon image list of the icon that a file of
 // this name would have, found from the name alone without touching the disk.
-// Windows: SHGetFileInfoW (SHGFI_ICON | SHGFI_SMALLICON |
-// SHGFI_USEFILEATTRIBUTES, attributes 0); the icon handle is released.
+// Windows: SHGetFileInfoW (SHGFI_SYSICONINDEX | SHGFI_SMALLICON |
+// SHGFI_USEFILEATTRIBUTES, attributes 0), asked once per extension: without
+// the file the answer depends on nothing else.
 // 0 when the shell cannot tell, and always 0 on POSIX (no system image list).
 std::int32_t SmallIconIndex(std::u16string_view fileName);
 

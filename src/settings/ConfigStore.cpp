@@ -9,7 +9,19 @@
 #include "platform/Text.h"
 #include "settings/HexText.h"
 
-std::u16string ConfigFilePath() { return platform::SettingsFileLocation(); }
+namespace {
+std::u16string& TestConfigFilePath() {
+    static std::u16string path;
+    return path;
+}
+}  // namespace
+
+std::u16string ConfigFilePath() {
+    if (!TestConfigFilePath().empty()) return TestConfigFilePath();
+    return platform::SettingsFileLocation();
+}
+
+void SetConfigFilePathForTest(std::u16string_view path) { TestConfigFilePath() = std::u16string(path); }
 
 std::u16string ConfigFilePath(std::u16string_view programPath) {
     return platform::PathBesideProgram(programPath, u".cfg");

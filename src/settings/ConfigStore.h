@@ -16,6 +16,9 @@ std::u16string ConfigFilePath();
 // The rule behind it: `programPath` with everything from the last dot of its
 // file name on removed, then ".cfg" appended.
 std::u16string ConfigFilePath(std::u16string_view programPath);
+// Test seam: while a path is set, ConfigFilePath() answers it instead of the
+// system's place; an empty path puts the system's place back.
+void SetConfigFilePathForTest(std::u16string_view path);
 
 class ConfigStore {
 public:

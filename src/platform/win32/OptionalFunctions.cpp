@@ -75,4 +75,15 @@ decltype(&::InitCommonControlsEx) InitCommonControlsExApi() {
     return (hidden & kInitCommonControlsExSet) ? nullptr : function;
 }
 
+DpiForWindowFunction DpiForWindowApi() {
+    static DpiForWindowFunction function = nullptr;
+    static bool looked = false;
+    if (!looked) {
+        looked = true;
+        HMODULE user = GetModuleHandleW(L"user32.dll");
+        if (user) Find(user, "GetDpiForWindow", function);
+    }
+    return (hidden & kDpiForWindowSet) ? nullptr : function;
+}
+
 void HideOptionalFunctionsForTest(unsigned sets) { hidden = sets; }

@@ -45,6 +45,11 @@ decltype(&::SHGetSpecialFolderPathW) SpecialFolderPathApi();
 // From the common controls the program is bound to (the version its manifest
 // asks for); without it the program registers the classes the old way.
 decltype(&::InitCommonControlsEx) InitCommonControlsExApi();
+// From user32.dll (Windows 10, 1607 on): the DPI a window is shown at. The
+// headers declare it only for programs that require Windows 10, which this
+// one does not, so its type is written out here.
+using DpiForWindowFunction = UINT(WINAPI*)(HWND window);
+DpiForWindowFunction DpiForWindowApi();
 
 // Test seam: makes the getters of the sets named answer null, as on a system
 // without them; 0 puts every real lookup back.
@@ -54,5 +59,6 @@ enum OptionalFunctionSet : unsigned {
     kAutoCompleteSet = 1u << 2,
     kSpecialFolderPathSet = 1u << 3,
     kInitCommonControlsExSet = 1u << 4,
+    kDpiForWindowSet = 1u << 5,
 };
 void HideOptionalFunctionsForTest(unsigned sets);

@@ -1,0 +1,60 @@
+#pragma once
+// Ordering item indexes by a text of each item, the order CompareTextsNoCase
+// gives (A-Z folded, then by character code), a few characters at a time:
+// the items are sorted by their texts' first characters, folded and packed
+// into two numbers (TextPrefix), then each run of items that agree on them by
+// the next characters, and so on. Each text is read front to back once, so
+// texts that share long beginnings (URLs) cost no more than others, where a
+// comparison sort would compare those beginnings again for every pair.
+// Both the command-line export's sort of the item array and the window's
+// sort of its rows use it.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/TextCompare.h"
+
+// Sorts order[0 .. count) stably by textOf(item) (a std::u16string_view that
+// stays valid during the sort), descending when asked. Items whose texts are
+// equal keep their order among themselves; tied(begin, end) is then called
+// for each stretch [begin, end) of `order` holding two or more of them, so
+// the caller can order them by further keys.
+template <typename TextOf, typename Tied>
+void OrderByText(std::int32_t* order, std::size_t count, bool descending, TextOf textOf, Tied tied) {
+    struct Run {
+        std::size_t begin, end;   // a stretch of `order`
+        std::size_t skip;         // characters all its texts agree on
+    };
+    std::vector<Run> runs{{0, count, 0}};
+    std::vector<std::pair<TextPrefix, std::int32_t>> keyed;
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        keyed.clear();
+        for (std::size_t i = run.begin; i < run.end; ++i) {
+            const std::int32_t item = order[i];
+            const std::u16string_view view = textOf(item);
+            keyed.emplace_back(TextPrefix(view.substr(run.skip < view.size() ? run.skip : view.size())), item);
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
+            return descending ? b.first < a.first : a.first < b.first;
+        });
+        for (std::size_t i = run.begin; i < run.end; ++i) order[i] = keyed[i - run.begin].second;
+        for (std::size_t from = 0; from < keyed.size();) {
+            std::size_t to = from + 1;
+            while (to < keyed.size() && keyed[to].first == keyed[from].first) ++to;
+            if (to - from > 1) {
+                const Run agreeing{run.begin + from, run.begin + to, run.skip + kTextPrefixChars};
+                if (keyed[from].first.Continues())
+                    runs.push_back(agreeing);
+                else
+                    tied(agreeing.begin, agreeing.end);
+            }
+            from = to;
+        }
+    }
+}

@@ -1,0 +1,503 @@
+#include "shell/win32/MainWindow.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <cstring>
+
+#include "base/Descramble.h"
+#include "base/StoredTexts.h"
+#include "cache/CacheDatabase.h"
+#include "i18n/win32/MenuTranslation.h"
+#include "itemlist/win32/ListViewBinding.h"
+#include "platform/Text.h"
+#include "platform/WaitCursor.h"
+#include "platform/win32/WideCast.h"
+#include "resources/resource.h"
+#include "shell/AppState.h"
+#include "shell/CommandLine.h"
+#include "shell/CommandLineExport.h"
+#include "shell/SettingsExchange.h"
+#include "shell/win32/MessageLoop.h"
+#include "shell/win32/ReportCommands.h"
+#include "ui/win32/DpiScale.h"
+#include "ui/win32/WindowUtilities.h"
+#include "window/win32/WindowProcedures.h"
+
+namespace {
+
+constexpr char16_t kProgramName[] = u"Drovemark";
+constexpr int kLinkFontHeight = 14;
+constexpr int kStatusPartRight[2] = {300, 1024};   // right edges of the status bar's parts, at 96 DPI
+constexpr int kWindowWidth = 640, kWindowHeight = 480;
+constexpr int kListWidth = 400, kListHeight = 200;
+constexpr int kToolbarImagePixels = TOOLBAR_IMAGE_SIZE;
+constexpr int kTitleChars = 1024;
+constexpr int kToolTipChars = 80;
+
+// The toolbar, left to right; a separator has no command.
+struct ToolbarButton {
+    int image;
+    int command;
+};
+constexpr ToolbarButton kToolbarButtons[] = {
+    {0, 0},
+    {TBIMG_ADVANCED_OPTIONS, IDM_ADVANCED_OPTIONS},
+    {TBIMG_COPY_FILES, IDM_COPY_CACHE_FILES},
+    {TBIMG_OPEN_LINK, IDM_OPEN_LINK},
+    {0, 0},
+    {TBIMG_SAVE, IDM_SAVE_SELECTED},
+    {TBIMG_REFRESH, IDM_REFRESH},
+    {TBIMG_COPY, IDM_COPY_SELECTED},
+    {TBIMG_PROPERTIES, IDM_PROPERTIES},
+    {TBIMG_FIND, IDM_FIND},
+    {TBIMG_EXIT, IDM_EXIT},
+};
+
+bool BeginsWithProgramName(const wchar_t* title) {
+    if (!title) return false;
+    const std::u16string_view text(U(title));
+    return text.size() >= 9 && platform::EqualsIgnoreAsciiCase(text.substr(0, 9), kProgramName);
+}
+
+// The folder of the HTML report, worked out once per process: the program's
+// folder, or the user's temporary folder when that one is read-only.
+const std::u16string& ReportFolder() {
+    static std::u16string folder;
+    static bool known = false;
+    if (known) return folder;
+    known = true;
+    wchar_t path[MAX_PATH] = L"";
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) {
+        wchar_t* slash = wcsrchr(path, L'\\');
+        if (slash) *slash = 0;
+        const DWORD attributes = GetFileAttributesW(path);
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY)) {
+            folder = U(path);
+            return folder;
+        }
+    }
+    wchar_t temp[MAX_PATH] = L"";
+    const DWORD tempLength = GetTempPathW(MAX_PATH, temp);
+    if (tempLength > 0 && tempLength < MAX_PATH) folder = U(temp);
+    return folder;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(AppState& state) : app(state) {
+    layoutReady = 0;
+    linkFont = CreateBoldFont(u"Arial", ScaleForWindow(nullptr, kLinkFontHeight), false);
+    DescrambleText(StoredLinkCaption(), linkCaption);
+    platform::CopyCut(kProgramName, reinterpret_cast<char16_t*>(className), limits::kClassNameChars);
+    icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP));
+}
+
+MainWindow::~MainWindow() {
+    if (linkFont) DeleteObject(linkFont);
+    if (contextMenu) DestroyMenu(contextMenu);
+    // The menu on the window goes with the window; the other one is ours.
+    HMENU shown = window && IsWindow(window) ? GetMenu(window) : nullptr;
+    for (HMENU menu : {mainMenu, stopMenu})
+        if (menu && menu != shown && IsMenu(menu)) DestroyMenu(menu);
+    if (app.window == window) app.window = nullptr;
+}
+
+bool MainWindow::Create() {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = SharedWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hIcon = icon;
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = className;
+    if (!RegisterClassW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+    // The size is given for 96 DPI; the window takes the screen's DPI.
+    const int width = ScaleForWindow(nullptr, kWindowWidth);
+    const int height = ScaleForWindow(nullptr, kWindowHeight);
+    HWND created = CreateWindowExW(0, className, W(kProgramName), WS_OVERLAPPEDWINDOW, 0, 0, width, height, nullptr,
+                                   nullptr, GetModuleHandleW(nullptr), this);
+    return created != nullptr;
+}
+
+// ---------------------------------------------------------------- creation
+
+void MainWindow::OnCreate() {
+    app.window = window;
+    mainMenu = LoadTranslatedMenu(IDR_MAIN_MENU);
+    stopMenu = LoadTranslatedMenu(IDR_STOP_MENU);
+    SetMenu(window, mainMenu);
+
+    statusBar = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window,
+                                reinterpret_cast<HMENU>(INT_PTR(IDC_STATUS_BAR)), GetModuleHandleW(nullptr), nullptr);
+    int wholeWidth = -1;
+    SendMessageW(statusBar, SB_SETPARTS, 1, LPARAM(&wholeWidth));
+
+    CreateToolbar();
+
+    listView = CreateWindowExW(0, WC_LISTVIEWW, L"",
+                               WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS |
+                                   LVS_ALIGNLEFT | LVS_OWNERDATA,
+                               0, 0, kListWidth, kListHeight, window,
+                               reinterpret_cast<HMENU>(INT_PTR(IDC_LIST_VIEW)), GetModuleHandleW(nullptr), nullptr);
+    app.list.Initialize(listView, 1);
+    app.list.InsertColumns();
+    app.list.statusBar = statusBar;
+    app.list.CreateImageLists();
+
+    contextMenu = LoadTranslatedMenu(IDR_CONTEXT_MENU);
+    app.noSaveLoad = app.commandLine.Find(u"/nosaveload") >= 0 ? 1 : 0;
+    ExchangeConfiguration(app, 0);
+    ChooseCacheFile(app);
+    app.list.FocusList();
+
+    const std::u16string& folder = ReportFolder();
+    reportPath[0] = 0;
+    if (!folder.empty() && folder.size() + 12 < std::size_t(limits::kPathChars)) {
+        std::u16string path = folder;
+        if (path.back() != u'\\') path += u'\\';
+        path += u"report.html";
+        platform::CopyCut(path, reportPath, limits::kPathChars);
+    }
+
+    app.list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP, true);
+    app.list.ApplyViewOptions(app.options);
+    findMessage = RegisterWindowMessageW(FINDMSGSTRINGW);
+    UpdateCommandStates(nullptr);
+
+    int parts[2] = {ScaleForWindow(window, kStatusPartRight[0]), ScaleForWindow(window, kStatusPartRight[1])};
+    SendMessageW(statusBar, SB_SETPARTS, 2, LPARAM(parts));
+    SendMessageW(statusBar, SB_SETTEXTW, 1 | SBT_OWNERDRAW, 0);
+
+    PostMessageW(window, app.options.cacheDbFilename[0] ? UM_RELOAD : UM_SHOW_ADVANCED, 0, 0);
+    DragAcceptFiles(window, TRUE);
+}
+
+void MainWindow::CreateToolbar() {
+    // The strip's nine images are drawn for 16 x 16 pixels and stretched to
+    // the window's DPI; the 3-D greys become the system's colours, and the
+    // background the button face, which the image list leaves transparent.
+    const int size = ScaleForWindow(window, kToolbarImagePixels);
+    auto strip = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_TOOLBAR), IMAGE_BITMAP,
+                                                 size * TOOLBAR_IMAGE_COUNT, size,
+                                                 LR_LOADTRANSPARENT | LR_LOADMAP3DCOLORS | LR_SHARED));
+    HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR24 | ILC_MASK, TOOLBAR_IMAGE_COUNT, 0);
+    if (images && strip) ImageList_AddMasked(images, strip, GetSysColor(COLOR_3DFACE));
+
+    toolbar = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS, 0, 0, 0, 0, window,
+                              reinterpret_cast<HMENU>(INT_PTR(IDC_TOOLBAR)), GetModuleHandleW(nullptr), nullptr);
+    if (!toolbar) return;
+    SendMessageW(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    SendMessageW(toolbar, TB_SETIMAGELIST, 0, LPARAM(images));
+    TBBUTTON buttons[std::size(kToolbarButtons)] = {};
+    for (std::size_t i = 0; i < std::size(kToolbarButtons); ++i) {
+        buttons[i].iBitmap = kToolbarButtons[i].command ? kToolbarButtons[i].image : 0;
+        buttons[i].idCommand = kToolbarButtons[i].command;
+        buttons[i].fsState = TBSTATE_ENABLED;
+        buttons[i].fsStyle = kToolbarButtons[i].command ? BTNS_BUTTON : BTNS_SEP;
+    }
+    SendMessageW(toolbar, TB_ADDBUTTONSW, std::size(buttons), LPARAM(buttons));
+    SendMessageW(toolbar, TB_AUTOSIZE, 0, 0);
+}
+
+// ---------------------------------------------------------------- layout
+
+void MainWindow::OnSize() {
+    if (!layoutReady) return;
+    RECT client;
+    GetClientRect(window, &client);
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    RECT r;
+    GetWindowRect(toolbar, &r);
+    const int toolbarHeight = r.bottom - r.top + 1;
+    GetWindowRect(statusBar, &r);
+    const int statusHeight = r.bottom - r.top + 1;
+    HDWP moves = BeginDeferWindowPos(3);
+    if (moves) moves = DeferWindowPos(moves, toolbar, nullptr, 0, 0, width, toolbarHeight, SWP_NOZORDER);
+    if (moves) moves = DeferWindowPos(moves, statusBar, nullptr, 0, 0, width, statusHeight, SWP_NOZORDER | SWP_NOMOVE);
+    if (moves)
+        moves = DeferWindowPos(moves, listView, nullptr, 0, toolbarHeight, width, height - toolbarHeight - statusHeight,
+                               SWP_NOZORDER);
+    if (moves) EndDeferWindowPos(moves);
+}
+
+// ---------------------------------------------------------------- messages
+
+bool MainWindow::HeldDuringLoad(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CLOSE:
+            // Stop the scan; the window closes once the load has unwound.
+            closeAfterLoad = 1;
+            loadStopRequested = true;
+            return true;
+        case WM_COMMAND:
+            if (HIWORD(wParam) > 1) return false;   // a control's notification
+            if (LOWORD(wParam) == IDM_STOP) return false;   // the stop check acts on it
+            if (LOWORD(wParam) == IDM_REFRESH) {               // one reload after this one is enough
+                reloadAfterLoad = 1;
+                return true;
+            }
+            if (LOWORD(wParam) == IDM_EXIT) {
+                closeAfterLoad = 1;
+                loadStopRequested = true;
+                return true;
+            }
+            commandsAfterLoad.push_back(MSG{window, message, wParam, lParam, 0, {0, 0}});
+            return true;
+        case UM_SHOW_ADVANCED:
+            commandsAfterLoad.push_back(MSG{window, message, wParam, lParam, 0, {0, 0}});
+            return true;
+        case UM_RELOAD:
+            reloadAfterLoad = 1;
+            return true;
+        case WM_DROPFILES:
+            TakeDroppedFile(reinterpret_cast<HDROP>(wParam));
+            return true;
+        case UM_SELECTION_CHANGED:
+            statusUpdatePending = 0;   // the load ends with its own status text
+            return true;
+        case UM_FOCUS_LIST:   // the window keeps the focus, so that Escape reaches it
+        case WM_CONTEXTMENU:
+            return true;
+        default:
+            return false;
+    }
+}
+
+LRESULT MainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (loadingState == 1 && HeldDuringLoad(message, wParam, lParam)) return 0;
+
+    switch (message) {
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_ACTIVE) PostMessageW(window, UM_FOCUS_LIST, 0, 0);
+            break;
+        case WM_SETTEXT:
+            if (!BeginsWithProgramName(reinterpret_cast<const wchar_t*>(lParam))) return 0;
+            break;
+        case WM_SETCURSOR:
+            if (reinterpret_cast<HWND>(wParam) == statusBar && statusBar) {
+                SetCursor(LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDCUR_HAND)));
+                return 1;
+            }
+            break;
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item && item->hwndItem == statusBar && statusBar) DrawLinkCaption(*item);
+            break;
+        }
+        case WM_CONTEXTMENU:
+            // Handled here: the default procedure would open the system menu
+            // for a point on the caption.
+            if (reinterpret_cast<HWND>(wParam) == listView && listView) {
+                ShowContextMenu();
+                return 0;
+            }
+            break;
+        case WM_DROPFILES:
+            TakeDroppedFile(reinterpret_cast<HDROP>(wParam));
+            PostMessageW(window, UM_RELOAD, 0, 0);
+            break;
+        case WM_NOTIFY: {
+            // The list asks for what it shows (its cells, the row typed to).
+            LRESULT answer = 0;
+            if (HandleListNotification(app.list, reinterpret_cast<const NMHDR*>(lParam), answer)) return answer;
+            break;
+        }
+        case UM_SELECTION_CHANGED:
+            statusUpdatePending = 0;
+            app.list.UpdateStatusText();
+            UpdateCommandStates(nullptr);
+            break;
+        case UM_RELOAD:
+            ReloadList();
+            UpdateCommandStates(nullptr);
+            break;
+        case UM_SHOW_ADVANCED:
+            AdvancedOptions();
+            break;
+        case UM_FOCUS_LIST:
+            app.list.FocusList();
+            break;
+    }
+
+    // The find dialog's requests.
+    if (findMessage != 0 && message == findMessage && lParam) {
+        const auto* request = reinterpret_cast<const FINDREPLACEW*>(lParam);
+        if (request->Flags & FR_FINDNEXT) {
+            if (loadingState == 0) DialogStandIn(IDM_FIND);
+        } else if (request->Flags & FR_DIALOGTERM) {
+            findDialog = nullptr;
+            app.list.FocusList();
+        }
+    }
+    // The stop check: Escape or Stop while a load runs.
+    if (loadingState == 1 && ((message == WM_CHAR && wParam == 27) ||
+                              (message == WM_COMMAND && HIWORD(wParam) == 0 && LOWORD(wParam) == IDM_STOP)))
+        loadStopRequested = true;
+
+    return Dispatch(message, wParam, lParam);
+}
+
+void MainWindow::TakeDroppedFile(HDROP drop) {
+    wchar_t name[limits::kPathChars] = L"";
+    if (!DragQueryFileW(drop, 0, name, limits::kPathChars)) name[0] = 0;
+    DragFinish(drop);
+    if (loadingState == 1) {
+        if (name[0]) droppedAfterLoad = U(name);   // the last drop wins
+        return;
+    }
+    platform::CopyCut(U(name), app.options.cacheDbFilename, limits::kPathChars);
+}
+
+void MainWindow::DrawLinkCaption(const DRAWITEMSTRUCT& item) {
+    RECT area = item.rcItem;
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, RGB(0, 0, 255));
+    HGDIOBJ previous = SelectObject(item.hDC, linkFont);
+    DRAWTEXTPARAMS margins{};
+    margins.cbSize = sizeof margins;
+    margins.iLeftMargin = ScaleForWindow(window, 5);
+    std::wstring text = WZ(linkCaption);
+    DrawTextExW(item.hDC, &text[0], int(text.size()), &area, DT_VCENTER | DT_SINGLELINE, &margins);
+    SelectObject(item.hDC, previous);
+}
+
+void MainWindow::OnNotify(WPARAM, NMHDR* header) {
+    if (!header) return;
+    if (header->hwndFrom == statusBar && header->code == UINT(NM_CLICK)) {
+        const auto* mouse = reinterpret_cast<const NMMOUSE*>(header);
+        if (mouse->dwItemSpec != 1) return;
+        std::u16string target;
+        DescrambleText(StoredLinkTarget(), target);
+        if (target.size() > 255) target.resize(255);
+        shellOpener(window, target.c_str());
+        return;
+    }
+    if (header->code == UINT(TTN_GETDISPINFOW) && toolbar &&
+        header->hwndFrom == reinterpret_cast<HWND>(SendMessageW(toolbar, TB_GETTOOLTIPS, 0, 0))) {
+        auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+        info->hinst = nullptr;
+        info->szText[0] = 0;
+        GetMenuStringW(mainMenu, UINT(header->idFrom), info->szText, kToolTipChars - 1, MF_BYCOMMAND);
+        info->lpszText = info->szText;
+        return;
+    }
+    if (header->hwndFrom != listView || loadingState == 1) return;
+    switch (header->code) {
+        case UINT(NM_DBLCLK):
+            Properties();
+            break;
+        case UINT(LVN_COLUMNCLICK):
+            app.list.SortList(reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem, false);
+            break;
+        case UINT(LVN_ITEMCHANGED): {
+            const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+            if (((change->uOldState ^ change->uNewState) & LVIS_SELECTED) && statusUpdatePending == 0) {
+                statusUpdatePending = 1;
+                PostMessageW(window, UM_SELECTION_CHANGED, 0, 0);
+            }
+            break;
+        }
+        case UINT(LVN_ODSTATECHANGED): {   // a range of rows at once (Shift+click)
+            const auto* change = reinterpret_cast<const NMLVODSTATECHANGE*>(header);
+            if (((change->uOldState ^ change->uNewState) & LVIS_SELECTED) && statusUpdatePending == 0) {
+                statusUpdatePending = 1;
+                PostMessageW(window, UM_SELECTION_CHANGED, 0, 0);
+            }
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- loading
+
+std::u16string MainWindow::TitleText() const {
+    if (!app.options.cacheDbFilename[0]) return kProgramName;
+    std::u16string title = kProgramName;
+    title += u"  -  ";
+    title += app.options.cacheDbFilename;
+    if (title.size() > std::size_t(kTitleChars - 1)) title.resize(kTitleChars - 1);
+    return title;
+}
+
+void MainWindow::EnterLoadingMode() {
+    EnableWindow(toolbar, FALSE);
+    EnableWindow(listView, FALSE);
+    SetMenu(window, stopMenu);
+    loadStopRequested = false;
+    loadingState = 1;
+    // The buttons of commands that need rows look as disabled as they are.
+    UpdateCommandStates(nullptr);
+    // The disabled list cannot hold the focus: the window takes it, so that
+    // Escape reaches the stop check.
+    SetFocus(window);
+}
+
+void MainWindow::LeaveLoadingMode() {
+    EnableWindow(toolbar, TRUE);
+    EnableWindow(listView, TRUE);
+    SetMenu(window, mainMenu);
+    loadStopRequested = false;
+    loadingState = 0;
+}
+
+void MainWindow::ReloadList() {
+    EnterLoadingMode();
+    CacheItemList& list = app.list;
+    // The old rows go before repainting is turned off, so the list shows
+    // empty while it loads rather than rows that are no longer there.
+    list.DeleteAllRows();
+    UpdateWindow(listView);
+    list.SetRedraw(false);
+    void* cursor = platform::ShowWaitCursor();
+    list.itemCount = 0;
+    list.LoadItems();
+    if (!ended) {
+        list.SyncListView(true);
+        list.UpdateStatusText();
+    }
+    platform::RestoreCursor(cursor);
+    list.FocusList();
+    list.SetRedraw(true);
+    const std::u16string title = TitleText();
+    SetWindowTextW(window, W(title.c_str()));
+    LeaveLoadingMode();
+    ++loadsDone;
+    RunWhatWaited();
+}
+
+void MainWindow::RunWhatWaited() {
+    std::vector<MSG> commands;
+    commands.swap(commandsAfterLoad);
+    std::u16string dropped;
+    dropped.swap(droppedAfterLoad);
+    const bool reload = reloadAfterLoad != 0;
+    reloadAfterLoad = 0;
+    if (ended) return;   // the run is over: nothing more is done
+    if (closeAfterLoad) {
+        closeAfterLoad = 0;
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        return;
+    }
+    if (!dropped.empty()) platform::CopyCut(dropped, app.options.cacheDbFilename, limits::kPathChars);
+    if (reload || !dropped.empty()) PostMessageW(window, UM_RELOAD, 0, 0);
+    for (const MSG& m : commands) PostMessageW(window, m.message, m.wParam, m.lParam);
+}
+
+// ---------------------------------------------------------------- the end
+
+void MainWindow::OnDestroy() {
+    // Once per run: a WM_DESTROY after the end of the session, or the other
+    // way round, must not save settings over the ones the first end saved.
+    if (ended) return;
+    ended = 1;
+    if (loadingState == 1) loadStopRequested = true;
+    if (reportPath[0]) DeleteFileW(W(reportPath));
+    ExchangeConfiguration(app, 1);
+    // The item list is released when the message loop has ended: until the
+    // quit message is taken, the window may still be asked to paint its rows.
+    PostQuitMessage(0);
+}

@@ -1,0 +1,143 @@
+#pragma once
+// MainWindow: the program's one top-level window. A frame with the menu bar,
+// a flat toolbar, the report-style list of the cache items and a two-part
+// status bar (the item count, and a link). It shows the run's AppState: the
+// options, the item list and the command line stay there, the window keeps
+// what only a window has (its controls, menus and fonts) and the loading mode.
+//
+// A load runs inside the message handling of UM_RELOAD and pumps messages
+// while it reads (the scan of the cache database), so any message can reach
+// the window in the middle of it. While `loadingState` is 1 nothing may
+// change the items or rows under the load, or start a load inside it:
+//   - Escape and Stop end the scan after its current row;
+//   - a close or the end of the session stops the load, then closes;
+//   - a dropped file, Refresh and every other command wait until it ends
+//     and then run in the order they came;
+//   - header clicks, double clicks and the context menu are not acted on.
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Limits.h"
+#include "window/win32/FrameWindow.h"
+
+class AppState;
+class MainWindow;
+
+// The command table's other half: the member that runs each command.
+struct CommandHandler {
+    std::int32_t id;
+    void (MainWindow::*run)();
+};
+// The handler of `id`; null for Stop (the stop check acts on it) and for ids
+// that are no command of the window.
+const CommandHandler* FindCommandHandler(std::int32_t id);
+
+// Private messages the window posts to itself.
+constexpr UINT UM_SELECTION_CHANGED = 0x402;   // selection changes, at most one queued
+constexpr UINT UM_RELOAD = 0x415;              // (re)load the cache database
+constexpr UINT UM_SHOW_ADVANCED = 0x418;       // no database found: ask for one
+constexpr UINT UM_FOCUS_LIST = 0x428;          // the window was activated
+
+class MainWindow : public FrameWindow {
+public:
+    // Nothing is created yet: the object exists also in runs without a window.
+    explicit MainWindow(AppState& app);
+    ~MainWindow() override;
+
+    // Slot 0: the message table, the find-message and stop checks, then Dispatch.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Slot 1: the command table (shell/win32/MainCommands.cpp).
+    void OnCommand(UINT notificationCode, WPARAM wParam, LPARAM lParam) override;
+    // Slot 2: status-bar link, toolbar tips, and the list's clicks and selection.
+    void OnNotify(WPARAM wParam, NMHDR* header) override;
+    // Slot 3: WM_DESTROY and WM_QUERYENDSESSION: the end of the run (once).
+    void OnDestroy() override;
+    // Slot 4: lays out toolbar, list and status bar.
+    void OnSize() override;
+    // Slot 5: menus, controls, settings, the database path, the first load.
+    void OnCreate() override;
+
+    // Registers the window class and creates the window (OnCreate runs
+    // inside). False when either fails.
+    bool Create();
+
+    // Empties the list and loads the cache database into it, in the loading mode.
+    void ReloadList();
+    void EnterLoadingMode();
+    void LeaveLoadingMode();
+
+    // Enables, grays and checks the commands as the list and the options say
+    // (shell/CommandTable.h): in `popup` when given, else in the menu bar;
+    // and the toolbar's buttons.
+    void UpdateCommandStates(HMENU popup);
+    // The list's pop-up menu at the mouse position.
+    void ShowContextMenu();
+
+    // The commands (shell/win32/MainCommands.cpp).
+    void SaveSelected();
+    void Exit();
+    void About();
+    void Refresh();
+    void ToggleGridLines();
+    void HtmlReportAll();
+    void SelectAll();
+    void CopySelected();
+    void Properties();
+    void HtmlReportSelected();
+    void ChooseColumns();
+    void AutoSizeColumns();
+    void Find();
+    void DeselectAll();
+    void ToggleTooltips();
+    void ToggleTimeInGmt();
+    void CopyCacheFiles();
+    void OpenLink();
+    void AdvancedOptions();
+    // The dialog of `commandId` is not part of this build yet: does nothing.
+    void DialogStandIn(std::int32_t commandId);
+
+    // The window title for the loaded database: "Drovemark  -  <path>".
+    std::u16string TitleText() const;
+
+    // How the window hands an address or a file to the shell to open
+    // (OpenWithShell); a test seam, so that tests see what would be opened
+    // without starting anything.
+    using ShellOpener = void (*)(HWND owner, const char16_t* target);
+    static ShellOpener shellOpener;
+
+    // ------------------------------------------------------------ fields
+    HMENU contextMenu = nullptr;              // menu 104, the list's pop-up
+    std::int32_t statusUpdatePending = 0;     // a UM_SELECTION_CHANGED is queued
+    char16_t reportPath[limits::kPathChars] = {};   // the temporary HTML report
+    std::u16string linkCaption;               // drawn in the status bar's second part
+    HFONT linkFont = nullptr;
+    UINT findMessage = 0;                     // the registered find-dialog message
+    std::int32_t loadingState = 0;            // 1 while a load runs
+    std::int32_t loadsDone = 0;               // loads that have run to their end or were stopped
+    HMENU stopMenu = nullptr;                 // menu 109, the bar while loading
+    HWND listView = nullptr;
+    AppState& app;
+
+    // What waits for the running load to end (see the top of this file).
+    std::int32_t closeAfterLoad = 0;
+    std::int32_t reloadAfterLoad = 0;
+    std::u16string droppedAfterLoad;          // the last file dropped during the load
+    std::vector<MSG> commandsAfterLoad;       // WM_COMMAND and UM_SHOW_ADVANCED, in order
+    // Set once the run's end has run (settings saved, report deleted, quit
+    // posted); a second WM_DESTROY or end of session does not save again.
+    std::int32_t ended = 0;
+
+private:
+    void CreateToolbar();
+    void DrawLinkCaption(const DRAWITEMSTRUCT& item);
+    void TakeDroppedFile(HDROP drop);
+    // After a load: closes, reloads or replays what came during it.
+    void RunWhatWaited();
+    // Whether the message must wait for (or be dropped during) the running load.
+    bool HeldDuringLoad(UINT message, WPARAM wParam, LPARAM lParam);
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The window's save, copy and HTML report commands over the rows of the list.
+
+#include <windows.h>
+
+#include <cstdint>
+
+class MainWindow;
+
+// Save Selected Items: the save dialog, then the selected rows in the chosen
+// filter's format (whatever extension was typed), with the byte-order mark
+// for the UTF-16 formats. The chosen filter is kept in saveFilterIndex.
+void SaveSelectedItems(MainWindow& main);
+
+// The save dialog owned by `owner`: `path` (260 characters) receives the
+// chosen file; `filterIndex` gives the filter shown first (0: the first) and
+// receives the chosen one. False, with nothing changed, when cancelled.
+bool ChooseSaveFile(HWND owner, char16_t* path, std::int32_t& filterIndex);
+
+// Copy Selected Items: the selected rows, tab-delimited with the title line,
+// as Unicode text on the clipboard, written through a temporary file that is
+// deleted afterwards. An error is shown; the clipboard then holds no text.
+void CopySelectedItems(MainWindow& main);
+
+// Puts the UTF-16 text of the file at `path` on the open clipboard (emptied
+// first). The system's error code, 0 when the text was placed.
+int CopyFileToClipboard(const char16_t* path);
+
+// HTML Report: all rows, or the selected ones, in the horizontal layout into
+// the window's report file, which the user's browser is then asked to open.
+void MakeHtmlReport(MainWindow& main, bool selectedOnly);

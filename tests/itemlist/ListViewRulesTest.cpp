@@ -1,0 +1,82 @@
+// What the list-control binding decides without the control: the key a
+// header click sorts by, the order of two rows, and the status text.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "i18n/LanguageFile.h"
+#include "support/FakeItemList.h"
+#include "support/TestFiles.h"
+
+using namespace testsupport;
+
+TEST(NextSortKey, TheSortedColumnTurnsRoundAndAnyOtherStartsAscending) {
+    struct Case {
+        SortKey current, clicked;
+        bool keepDirection;
+        SortKey expected;
+    } cases[] = {
+        {0, 3, false, 3},                                    // another column: ascending
+        {3, 3, false, 3 | kSortDescending},                  // the same column turns round ...
+        {3 | kSortDescending, 3, false, 3},                  // ... and back
+        {3 | kSortDescending, 5, false, 5},                  // a new column drops the direction
+        {3, 3 | kSortDescending, true, 3 | kSortDescending}, // a kept key is taken as it is
+        {3 | kSortDescending, 3 | kSortDescending, true, 3 | kSortDescending},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ItemList::NextSortKey(c.current, c.clicked, c.keepDirection), c.expected)
+            << c.current << " " << c.clicked << " " << c.keepDirection;
+}
+
+namespace {
+int Sign(int v) { return (v > 0) - (v < 0); }
+}  // namespace
+
+TEST(CompareRows, TypedColumnsByValueTextColumnsFoldingAToZAndDescendingTurnsRound) {
+    FakeItemList list;
+    list.Add({{0, u"beta"}, {3, u"10"}, {5, u"300"}});
+    list.Add({{0, u"Alpha"}, {3, u"9"}, {5, u"-2"}});
+    list.Add({{0, u"ALPHA"}, {3, u"-1"}, {5, u"7"}});   // a length of -1 is the largest unsigned value
+
+    struct Case {
+        SortKey key;
+        int a, b, expected;
+    } cases[] = {
+        {0, 0, 1, 1},   {0, 1, 2, 0},    {0 | kSortDescending, 0, 1, -1},
+        {3, 0, 1, 1},   {3, 2, 0, 1},    {3 | kSortDescending, 2, 0, -1},   // "10" > "9" by value, not text
+        {5, 1, 0, -1},  {5, 2, 0, -1},   {5 | kSortDescending, 1, 0, 1},    // signed times
+    };
+    for (const Case& c : cases) {
+        list.activeSortKey = c.key;
+        EXPECT_EQ(Sign(list.CompareRows(c.a, c.b)), c.expected) << c.key << " " << c.a << " " << c.b;
+    }
+}
+
+TEST(CompareRows, AColumnBeyondTheLastOrARecordThatDoesNotExistComparesEqual) {
+    FakeItemList list;
+    list.Add({{0, u"a"}});
+    list.Add({{0, u"b"}});
+    list.activeSortKey = kFakeColumnCount;   // only an edited settings file gives this
+    EXPECT_EQ(list.CompareRows(0, 1), 0);
+    list.activeSortKey = 0;
+    EXPECT_EQ(list.CompareRows(0, 2), 0);
+    EXPECT_EQ(list.CompareRows(-1, 0), 0);
+}
+
+TEST(StatusText, CountsRowsAndTheSelectionOnlyWhenThereIsOne) {
+    EXPECT_EQ(ItemList::StatusText(0, 0), u"0 item(s)");
+    EXPECT_EQ(ItemList::StatusText(12, 0), u"12 item(s)");
+    EXPECT_EQ(ItemList::StatusText(12, 3), u"12 item(s), 3 Selected");
+}
+
+TEST(StatusText, TakesTranslatedFormatsAndCutsEachPart) {
+    ScratchFolder folder;
+    std::string longText(300, 'x');
+    WriteFileBytes(folder / "t_lng.ini", "[strings]\n4=%d Eintraege\n5=" + longText + " %d\n");
+    GetLanguageFile().Load(ToWide(folder / "t_lng.ini"));
+    const std::u16string text = ItemList::StatusText(7, 2);
+    GetLanguageFile().Load(u"");
+    EXPECT_EQ(text.substr(0, 11), u"7 Eintraege");
+    EXPECT_EQ(text.size(), 11u + 254u);   // the second part is cut to 254 characters
+}

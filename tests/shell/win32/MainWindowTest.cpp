@@ -1,0 +1,360 @@
+// The main window: what it shows after its first load, its controls and
+// layout, its title rule, the loading mode with Stop and Escape, and the end
+// of the run (settings saved once, on close or at the end of the session).
+
+#include "shell/win32/MainWindowFixture.h"
+
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/TextCompare.h"
+#include "platform/Files.h"
+#include "shell/CommandTable.h"
+
+using namespace windowtest;
+using testsupport::ReadFileBytes;
+
+namespace {
+std::string Utf16(std::u16string_view text) {
+    std::string bytes;
+    for (char16_t c : text) {
+        bytes.push_back(char(c & 0xFF));
+        bytes.push_back(char(c >> 8));
+    }
+    return bytes;
+}
+}  // namespace
+
+namespace {
+
+// The header arrow of every column: -1 none, else its image index.
+std::vector<int> Arrows(HWND list) {
+    HWND header = ListView_GetHeader(list);
+    std::vector<int> arrows;
+    const int count = int(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int c = 0; c < count; ++c) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT | HDI_IMAGE;
+        SendMessageW(header, HDM_GETITEMW, c, LPARAM(&item));
+        arrows.push_back((item.fmt & HDF_IMAGE) ? item.iImage : -1);
+    }
+    return arrows;
+}
+
+// A dropped-files block naming one file, as the shell hands it to WM_DROPFILES.
+HDROP MakeDrop(const std::u16string& path) {
+    const SIZE_T bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GHND, bytes);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(block));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), path.c_str(), path.size() * sizeof(wchar_t));
+    GlobalUnlock(block);
+    return static_cast<HDROP>(block);
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, OpensOnTheDatabaseSortedByTheSavedKeyWithItsArrowAndTheCounts) {
+    const std::u16string path = CopyRealDatabase();
+    Open(u"/loadfile \"" + path + u"\"", "Sort=4098\r\n");   // URL, descending
+    ASSERT_EQ(Rows(), 198);
+    for (int row = 1; row < Rows(); ++row)
+        EXPECT_GE(CompareTextsNoCase(Cell(row - 1, 2), Cell(row, 2)), 0) << row;
+    std::vector<int> arrows(12, -1);
+    arrows[2] = 1;
+    EXPECT_EQ(Arrows(List()), arrows);
+    EXPECT_EQ(ListView_GetItemState(List(), 0, LVIS_SELECTED | LVIS_FOCUSED), UINT(LVIS_SELECTED | LVIS_FOCUSED));
+    Settle();
+    EXPECT_EQ(StatusText(), u"198 item(s), 1 Selected");
+    EXPECT_EQ(Title(), u"Drovemark  -  " + path);
+    EXPECT_EQ(GetMenu(main->window), main->mainMenu);
+    EXPECT_TRUE(IsWindowEnabled(List()));
+    EXPECT_TRUE(IsWindowEnabled(main->toolbar));
+    EXPECT_TRUE(main->reportPath[0] != 0);
+}
+
+TEST_F(MainWindowTest, ControlsAreMadeAsTheWindowNeedsThemAndFillTheClientArea) {
+    OpenOn("cache_ten.db");
+    // Status bar: the text part up to 300 pixels, the owner-drawn link part up to 1024.
+    int parts[4] = {};
+    ASSERT_EQ(SendMessageW(main->statusBar, SB_GETPARTS, 4, LPARAM(parts)), 2);
+    EXPECT_EQ(parts[0], 300);
+    EXPECT_EQ(parts[1], 1024);
+    EXPECT_NE(HIWORD(SendMessageW(main->statusBar, SB_GETTEXTLENGTHW, 1, 0)) & SBT_OWNERDRAW, 0);
+
+    // Toolbar: separators first and after the third button; exactly the table's toolbar commands.
+    const int count = int(SendMessageW(main->toolbar, TB_BUTTONCOUNT, 0, 0));
+    ASSERT_EQ(count, 11);
+    std::vector<int> commands;
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON button{};
+        SendMessageW(main->toolbar, TB_GETBUTTON, i, LPARAM(&button));
+        commands.push_back((button.fsStyle & BTNS_SEP) ? 0 : button.idCommand);
+    }
+    EXPECT_EQ(commands, (std::vector<int>{0, IDM_ADVANCED_OPTIONS, IDM_COPY_CACHE_FILES, IDM_OPEN_LINK, 0,
+                                          IDM_SAVE_SELECTED, IDM_REFRESH, IDM_COPY_SELECTED, IDM_PROPERTIES, IDM_FIND,
+                                          IDM_EXIT}));
+    for (std::int32_t i = 0; i < kCommandCount; ++i)
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), kCommands[i].id), kCommands[i].onToolbar ? 1 : 0)
+            << kCommands[i].id;
+
+    // The list: report style, always showing its selection, whole-row selection, draggable columns.
+    const LONG_PTR style = GetWindowLongPtrW(List(), GWL_STYLE);
+    EXPECT_EQ(style & LVS_TYPEMASK, LVS_REPORT);
+    EXPECT_NE(style & LVS_SHOWSELALWAYS, 0);
+    EXPECT_NE(style & WS_TABSTOP, 0);
+    const auto extended = DWORD(SendMessageW(List(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
+    EXPECT_NE(extended & LVS_EX_FULLROWSELECT, 0u);
+    EXPECT_NE(extended & LVS_EX_HEADERDRAGDROP, 0u);
+    EXPECT_NE(extended & LVS_EX_INFOTIP, 0u);   // ShowInfoTip is on by default
+    EXPECT_EQ(extended & LVS_EX_GRIDLINES, 0u);
+
+    // Layout: toolbar on top, status bar at the bottom, the list between them, all full width.
+    SetWindowPos(main->window, nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client, list, toolbar, status;
+    GetClientRect(main->window, &client);
+    auto inClient = [&](HWND child, RECT& r) {
+        GetWindowRect(child, &r);
+        MapWindowPoints(HWND_DESKTOP, main->window, reinterpret_cast<POINT*>(&r), 2);
+    };
+    inClient(List(), list);
+    inClient(main->toolbar, toolbar);
+    inClient(main->statusBar, status);
+    EXPECT_EQ(list.left, 0);
+    EXPECT_EQ(list.right, client.right);
+    EXPECT_EQ(list.top, toolbar.bottom - toolbar.top + 1);
+    EXPECT_EQ(list.bottom, client.bottom - (status.bottom - status.top + 1));
+    EXPECT_EQ(toolbar.right - toolbar.left, client.right);
+    EXPECT_EQ(status.bottom, client.bottom);
+}
+
+TEST_F(MainWindowTest, TheTitleTakesOnlyTextsThatBeginWithTheProgramName) {
+    OpenOn("cache_ten.db");
+    const std::u16string loaded = Title();
+    SendMessageW(main->window, WM_SETTEXT, 0, LPARAM(L"Some other program"));
+    EXPECT_EQ(Title(), loaded);
+    SendMessageW(main->window, WM_SETTEXT, 0, LPARAM(L"Drove"));
+    EXPECT_EQ(Title(), loaded);
+    SendMessageW(main->window, WM_SETTEXT, 0, LPARAM(L"dROVEMARK - renamed"));
+    EXPECT_EQ(Title(), u"dROVEMARK - renamed");
+}
+
+TEST_F(MainWindowTest, SelectAllGivesOneStatusUpdate) {
+    OpenOn("cache_many.db");
+    Settle();
+    main->SelectAll();
+    int queued = 0;
+    MSG msg;
+    while (PeekMessageW(&msg, main->window, UM_SELECTION_CHANGED, UM_SELECTION_CHANGED, PM_REMOVE)) {
+        ++queued;
+        DispatchMessageW(&msg);
+    }
+    EXPECT_EQ(queued, 1);
+    EXPECT_EQ(StatusText(), u"400 item(s), 400 Selected");
+}
+
+TEST_F(MainWindowTest, EscapeOrStopDuringALoadStopsItWithTheRowsReadSoFar) {
+    struct Case {
+        const char* how;
+        UINT message;
+        WPARAM wParam;
+    } cases[] = {{"Escape", WM_CHAR, 27}, {"Stop", WM_COMMAND, MAKEWPARAM(IDM_STOP, 0)}};
+    OpenOn("cache_many.db");
+    int loads = 1;
+    for (const Case& c : cases) {
+        HMENU menuThen = nullptr;
+        bool toolbarThen = true, listThen = true;
+        std::u16string statusThen;
+        DuringLoad during(*main, 50, [&] {
+            menuThen = GetMenu(main->window);
+            toolbarThen = IsWindowEnabled(main->toolbar) != FALSE;
+            listThen = IsWindowEnabled(List()) != FALSE;
+            statusThen = StatusText();
+            PostMessageW(main->window, c.message, c.wParam, 0);
+        });
+        PostMessageW(main->window, UM_RELOAD, 0, 0);
+        ASSERT_TRUE(WaitForLoads(++loads)) << c.how;
+        EXPECT_TRUE(during.fired);
+        EXPECT_EQ(during.loadingStateThen, 1);
+        EXPECT_EQ(menuThen, main->stopMenu) << c.how;
+        EXPECT_FALSE(toolbarThen);
+        EXPECT_FALSE(listThen);
+        EXPECT_EQ(statusThen, u"Loading... 50") << c.how;
+
+        EXPECT_GE(Rows(), 50) << c.how;
+        EXPECT_LT(Rows(), 400) << c.how;
+        EXPECT_EQ(GetMenu(main->window), main->mainMenu);
+        EXPECT_TRUE(IsWindowEnabled(List()));
+        EXPECT_TRUE(IsWindowEnabled(main->toolbar));
+        EXPECT_NE(StatusText().find(u"item(s)"), std::u16string::npos) << "the count replaces the progress text";
+    }
+
+    // Escape while nothing loads does nothing.
+    PostMessageW(main->window, WM_CHAR, 27, 0);
+    Settle();
+    EXPECT_EQ(main->loadsDone, loads);
+    EXPECT_FALSE(loadStopRequested);
+}
+
+// ---------------------------------------------------------------- nothing runs against a running load
+
+TEST_F(MainWindowTest, ACloseDuringALoadStopsTheLoadThenClosesAndSavesTheSettings) {
+    OpenOn("cache_many.db");
+    HWND window = main->window;
+    DuringLoad during(*main, 100, [&] {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    });
+    PostMessageW(window, UM_RELOAD, 0, 0);
+    ASSERT_TRUE(Pump([&] { return during.fired && !IsWindow(window); }));
+    EXPECT_EQ(main->loadsDone, 2);
+    EXPECT_EQ(main->loadingStateAtEnd, 0);   // the window went only after the load had unwound
+    EXPECT_EQ(main->endCalls, 1);
+    EXPECT_LT(app->list.itemCount, 400);   // stopped: the records read so far, still intact
+    EXPECT_GE(app->list.itemCount, 100);
+    EXPECT_TRUE(QuitPosted());
+    const std::string saved = ReadFileBytes(folder / "drovemark.cfg");
+    EXPECT_NE(saved.find(Utf16(u"WinPos=")), std::string::npos);
+}
+
+TEST_F(MainWindowTest, TheEndOfTheSessionDuringALoadSavesAtOnceStopsTheLoadAndEndsTheRun) {
+    OpenOn("cache_many.db");
+    LRESULT answer = 0;
+    bool savedDuringLoad = false;
+    DuringLoad during(*main, 100, [&] {
+        answer = SendMessageW(main->window, WM_QUERYENDSESSION, 0, 0);
+        savedDuringLoad = platform::PathExists(settings);
+    });
+    std::filesystem::remove(folder / "drovemark.cfg");
+    PostMessageW(main->window, UM_RELOAD, 0, 0);
+    ASSERT_TRUE(WaitForLoads(2));
+    EXPECT_NE(answer, 0);
+    EXPECT_TRUE(savedDuringLoad);
+    EXPECT_LT(app->list.itemCount, 400);
+    EXPECT_TRUE(QuitPosted());
+    EXPECT_EQ(main->ended, 1);
+    EXPECT_EQ(Rows(), 0);   // the stopped load's rows were not put in: the run is over
+}
+
+TEST_F(MainWindowTest, AFileDroppedDuringALoadIsLoadedAfterIt) {
+    OpenOn("cache_many.db");
+    const std::u16string ten = CopyFixture("cache_ten.db");
+    DuringLoad during(*main, 100, [&] { PostMessageW(main->window, WM_DROPFILES, WPARAM(MakeDrop(ten)), 0); });
+    PostMessageW(main->window, UM_RELOAD, 0, 0);
+    ASSERT_TRUE(WaitForLoads(3));
+    EXPECT_TRUE(during.fired);
+    // The hook runs between rows, so it last sees a load one row before its end:
+    EXPECT_EQ(during.mostRowsOfLoad[1], 399);   // the running load read on to its end,
+    EXPECT_EQ(during.mostRowsOfLoad[2], 9);     // then the dropped file was loaded
+    // The path did not change under the running load (its title names what it read).
+    EXPECT_EQ(during.pathsOfLoad[1].size(), 1u);
+    EXPECT_EQ(Rows(), 10);
+    EXPECT_EQ(std::u16string(app->options.cacheDbFilename), ten);
+    EXPECT_EQ(Title(), u"Drovemark  -  " + ten);
+}
+
+namespace {
+// Records, for every row the scans read, which load it belongs to and the item count then.
+struct LoadTrace {
+    MainWindow* window;
+    std::vector<std::pair<int, int>> steps;   // (loadsDone, itemCount)
+    bool asked;
+    static void Hook(void* context) {
+        auto* trace = static_cast<LoadTrace*>(context);
+        trace->steps.emplace_back(trace->window->loadsDone, trace->window->app.list.itemCount);
+    }
+};
+}  // namespace
+
+TEST_F(MainWindowTest, RefreshDuringALoadRunsOnceAfterItNeverInsideIt) {
+    OpenOn("cache_many.db");
+    LoadTrace trace{main.get(), {}, false};
+    platform::SetBetweenRowsHook(
+        [](void* context) {
+            auto* trace = static_cast<LoadTrace*>(context);
+            LoadTrace::Hook(trace);
+            if (!trace->asked && trace->window->app.list.itemCount >= 100) {
+                trace->asked = true;
+                PostMessageW(trace->window->window, UM_RELOAD, 0, 0);
+                PostMessageW(trace->window->window, WM_COMMAND, MAKEWPARAM(IDM_REFRESH, 1), 0);   // F5
+            }
+        },
+        &trace);
+    PostMessageW(main->window, UM_RELOAD, 0, 0);
+    ASSERT_TRUE(WaitForLoads(3));
+    Settle();
+    platform::SetBetweenRowsHook(nullptr, nullptr);
+    EXPECT_TRUE(trace.asked);
+    EXPECT_EQ(main->loadsDone, 3);   // the first load, the one asked for, and no more
+    EXPECT_EQ(Rows(), 400);
+    // Within each load the count only grows: no load restarted inside another.
+    for (std::size_t i = 1; i < trace.steps.size(); ++i)
+        if (trace.steps[i].first == trace.steps[i - 1].first)
+            EXPECT_GE(trace.steps[i].second, trace.steps[i - 1].second) << i;
+}
+
+TEST_F(MainWindowTest, CommandsDuringALoadWaitForItAndHeaderClicksAreNotTaken) {
+    OpenOn("cache_many.db");
+    const SortKey sortBefore = app->list.sortKey;
+    DuringLoad during(*main, 100, [&] {
+        PostMessageW(main->window, WM_COMMAND, MAKEWPARAM(IDM_SELECT_ALL, 1), 0);
+        NMLISTVIEW click{};
+        click.hdr = {List(), UINT_PTR(IDC_LIST_VIEW), UINT(LVN_COLUMNCLICK)};
+        click.iItem = -1;
+        click.iSubItem = 3;
+        SendMessageW(main->window, WM_NOTIFY, IDC_LIST_VIEW, LPARAM(&click));
+        SendMessageW(main->window, WM_CONTEXTMENU, WPARAM(List()), MAKELPARAM(10, 10));   // returns at once
+    });
+    PostMessageW(main->window, UM_RELOAD, 0, 0);
+    ASSERT_TRUE(WaitForLoads(2));
+    Settle();
+    EXPECT_TRUE(during.fired);
+    EXPECT_EQ(app->list.sortKey, sortBefore);
+    EXPECT_EQ(Rows(), 400);
+    EXPECT_EQ(Selected(), 400);   // Select All ran after the load's own selection of the first row
+}
+
+// ---------------------------------------------------------------- the end of the run
+
+TEST_F(MainWindowTest, ClosingSavesWindowColumnsAndSortAndDeletesTheReport) {
+    OpenOn("cache_ten.db", "Sort=4099\r\n");
+    testsupport::WriteFileBytes(std::filesystem::path(reinterpret_cast<const wchar_t*>(main->reportPath)), "<html>");
+    DestroyWindow(main->window);
+    EXPECT_TRUE(QuitPosted());
+    EXPECT_FALSE(platform::PathExists(main->reportPath));
+    const std::string saved = ReadFileBytes(folder / "drovemark.cfg");
+    for (const char16_t* key : {u"WinPos=2C 00 00 00", u"Columns=78 00 00 00", u"Sort=4099", u"ShowGridLines=0"})
+        EXPECT_NE(saved.find(Utf16(key)), std::string::npos) << std::string(key, key + 6);
+}
+
+TEST_F(MainWindowTest, TheEndOfTheSessionSavesOnceAndALaterDestroyKeepsThatSave) {
+    OpenOn("cache_ten.db");
+    EXPECT_NE(SendMessageW(main->window, WM_QUERYENDSESSION, 0, 0), 0);
+    EXPECT_TRUE(QuitPosted());
+    const std::string first = ReadFileBytes(folder / "drovemark.cfg");
+    ASSERT_NE(first.find(Utf16(u"ShowGridLines=0")), std::string::npos);
+    // The window is still there until the loop ends; its rows still answer.
+    EXPECT_EQ(Rows(), 10);
+    app->options.showGridLines = 1;
+    DestroyWindow(main->window);
+    EXPECT_EQ(main->endCalls, 2);
+    EXPECT_EQ(ReadFileBytes(folder / "drovemark.cfg"), first);
+}
+
+TEST_F(MainWindowTest, NoSaveLoadReadsAndWritesNoSettings) {
+    const std::u16string path = CopyFixture("cache_ten.db");
+    Open(u"/nosaveload /loadfile \"" + path + u"\"", "ShowGridLines=1\r\nSort=4099\r\n");
+    EXPECT_EQ(app->options.showGridLines, 0);
+    EXPECT_EQ(app->list.sortKey, 0);
+    RECT r;
+    GetWindowRect(main->window, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right - r.left, 640);
+    EXPECT_EQ(r.bottom - r.top, 480);
+    std::filesystem::remove(folder / "drovemark.cfg");
+    DestroyWindow(main->window);
+    EXPECT_FALSE(std::filesystem::exists(folder / "drovemark.cfg"));
+}
