@@ -192,9 +192,8 @@ public:
     // large one when asked for, and the header's two sort arrows.
     void CreateImageLists();
     std::int32_t RowCount();
-    // The record of `row` (by its item data), with its array index when
-    // `index` is given; null when the row does not exist or its item data
-    // names no record.
+    // The record of `row` (through viewRows), with its array index when
+    // `index` is given; null when the row does not exist or names no record.
     ListItem* ItemAtRow(std::int32_t row, std::int32_t* index = nullptr);
     // Sets the state bits under `mask` of `row` (-1: every row) to those of `state`.
     void SetRowState(std::int32_t row, std::uint32_t state, std::uint32_t mask);

@@ -6,9 +6,9 @@
 // viewRows keeps each row's record index, and the cells are asked for when
 // they are drawn (HandleListNotification). Every look-up from a row to its
 // record goes through ItemAtRow. An ordinary list control, which stores the
-// text of every cell, took about a second under Wine for each 15 000 rows it
-// was filled with, and as long again to show the rows read before a Stop;
-// this one is filled by setting its row count.
+// text of every cell, took about 7 s under Wine to be filled with 100 000
+// rows, and a second to show the 50 000 rows read before a Stop; this one is
+// filled by setting its row count.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -31,8 +31,6 @@ namespace {
 HWND Control(platform::WindowHandle handle) { return static_cast<HWND>(handle); }
 HIMAGELIST ImageList(platform::ImageListHandle handle) { return static_cast<HIMAGELIST>(handle); }
 
-// The row's overlay image index sits in these state bits (index x 256).
-constexpr UINT kOverlayStateMask = 0x300;
 constexpr int kSmallImagePixels = 16;    // at 96 DPI
 constexpr int kLargeImagePixels = 32;
 constexpr int kHeaderImagePixels = 16;
