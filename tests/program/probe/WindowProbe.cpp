@@ -34,6 +34,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/win32/FileDialogFields.h"
+
 namespace {
 
 void Print(const std::wstring& text) {
@@ -137,24 +139,6 @@ HWND FindDialog(const wchar_t* caption) {
     return nullptr;
 }
 
-HWND FileNameEdit(HWND dialog) {
-    HWND found = nullptr;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM result) -> BOOL {
-            wchar_t name[16] = L"";
-            GetClassNameW(child, name, 16);
-            const int id = GetDlgCtrlID(child);
-            if (lstrcmpiW(name, L"Edit") == 0 && (id == edt1 || id == cmb13)) {
-                *reinterpret_cast<HWND*>(result) = child;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        LPARAM(&found));
-    return found;
-}
-
 int Save(int filter, const wchar_t* path) {
     HWND dialog = FindDialog(L"Select a filename to save");
     if (!dialog) return 1;
@@ -162,7 +146,7 @@ int Save(int filter, const wchar_t* path) {
     SendMessageW(types, CB_SETCURSEL, filter - 1, 0);
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), LPARAM(types));
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), LPARAM(types));
-    HWND edit = FileNameEdit(dialog);
+    HWND edit = guitest::FileNameEdit(dialog);
     if (!edit) return 1;
     SendMessageW(edit, WM_SETTEXT, 0, LPARAM(path));
     PostMessageW(dialog, WM_COMMAND, IDOK, LPARAM(GetDlgItem(dialog, IDOK)));

@@ -19,6 +19,7 @@
 #include "report/RowReport.h"
 #include "resources/resource.h"
 #include "shell/win32/ReportCommands.h"
+#include "support/win32/FileDialogFields.h"
 
 using namespace windowtest;
 using testsupport::ReadFileBytes;
@@ -74,25 +75,6 @@ int TempFilesNamedCp() {
     return count;
 }
 
-// The edit field of the dialog's file name (Wine's dialog keeps it in a combo box).
-HWND FileNameEdit(HWND dialog) {
-    HWND found = nullptr;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM result) -> BOOL {
-            wchar_t name[16] = L"";
-            GetClassNameW(child, name, 16);
-            const int id = GetDlgCtrlID(child);
-            if (lstrcmpiW(name, L"Edit") == 0 && (id == edt1 || id == cmb13)) {
-                *reinterpret_cast<HWND*>(result) = child;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        LPARAM(&found));
-    return found;
-}
-
 class ReportCommandsTest : public MainWindowTest {
 protected:
     void SetUp() override {
@@ -133,7 +115,7 @@ protected:
                     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), LPARAM(types));
                     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), LPARAM(types));
                 }
-                SetWindowTextW(FileNameEdit(dialog), reinterpret_cast<const wchar_t*>(path.c_str()));
+                SetWindowTextW(guitest::FileNameEdit(dialog), reinterpret_cast<const wchar_t*>(path.c_str()));
                 PostMessageW(dialog, WM_COMMAND, IDOK, LPARAM(GetDlgItem(dialog, IDOK)));
             });
         guitest::Watchdog watchdog;

@@ -1,0 +1,29 @@
+#pragma once
+// The fields of the common file dialogs that tests fill in, found the same
+// way by the in-process tests and by the whole-program probe.
+
+#include <windows.h>
+#include <dlgs.h>
+
+namespace guitest {
+
+// The edit field of the dialog's file name (Wine's dialog keeps it in a combo box); null when none.
+inline HWND FileNameEdit(HWND dialog) {
+    HWND found = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM result) -> BOOL {
+            wchar_t name[16] = L"";
+            GetClassNameW(child, name, 16);
+            const int id = GetDlgCtrlID(child);
+            if (lstrcmpiW(name, L"Edit") == 0 && (id == edt1 || id == cmb13)) {
+                *reinterpret_cast<HWND*>(result) = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        LPARAM(&found));
+    return found;
+}
+
+}  // namespace guitest
