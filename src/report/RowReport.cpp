@@ -1,5 +1,7 @@
 #include "report/RowReport.h"
 
+#include <iterator>
+
 #include "i18n/GetString.h"
 #include "platform/WaitCursor.h"
 #include "report/ErrorBox.h"
@@ -56,15 +58,15 @@ bool RunReport(ItemList& list, platform::WindowHandle owner, std::u16string_view
     return false;
 }
 
-std::u16string BuildFilterList(std::size_t capacity) {
+std::u16string BuildFilterList(const FilterEntry* entries, std::size_t count, std::size_t capacity) {
     std::u16string filter;
-    for (std::int32_t code = 1; code <= 7; ++code) {
-        const auto format = ReportFormat(code);
-        const std::u16string pattern = ReportFormatPattern(format);
-        std::u16string entry = GetString(ReportFormatNameId(format));
-        entry += u" (" + pattern + u")";
+    for (std::size_t i = 0; i < count; ++i) {
+        std::u16string entry(entries[i].text);
+        entry += u" (";
+        entry += entries[i].pattern;
+        entry += u')';
         entry += u'\0';
-        entry += pattern;
+        entry += entries[i].pattern;
         entry += u'\0';
         if (filter.size() + entry.size() + 2 > capacity) break;
         filter += entry;
@@ -72,4 +74,13 @@ std::u16string BuildFilterList(std::size_t capacity) {
     filter += u'\0';
     filter += u'\0';
     return filter;
+}
+
+std::u16string SaveFilterList(std::size_t capacity) {
+    FilterEntry entries[7];
+    for (std::int32_t code = 1; code <= 7; ++code) {
+        const auto format = ReportFormat(code);
+        entries[code - 1] = {GetString(ReportFormatNameId(format)), ReportFormatPattern(format)};
+    }
+    return BuildFilterList(entries, std::size(entries), capacity);
 }

@@ -34,9 +34,19 @@ bool WriteReport(ItemList& list, std::u16string_view path, ReportFormat format, 
 bool RunReport(ItemList& list, platform::WindowHandle owner, std::u16string_view path, ReportFormat format,
                bool noByteOrderMark, bool selectedOnly);
 
-// The save dialog's filter list: for each format in code order the entry
-// "<name> (<pattern>)", a zero, the pattern, a zero; then two more zeros.
-// The names are the translated ones. Entries that would take the list past
-// `capacity` characters are left out from the last one back, so the filter
-// index of every entry shown is still its format code.
-std::u16string BuildFilterList(std::size_t capacity = 1024);
+// One entry of a file dialog's filter list: what the user reads, and the
+// pattern of the files it shows.
+struct FilterEntry {
+    std::u16string_view text;
+    std::u16string_view pattern;
+};
+
+// A file dialog's filter list: for each entry "<text> (<pattern>)", a zero,
+// the pattern, a zero; then two more zeros. Entries that would take the list
+// past `capacity` characters are left out from the last one back, so the
+// filter index of every entry shown is still its position (from 1).
+std::u16string BuildFilterList(const FilterEntry* entries, std::size_t count, std::size_t capacity = 1024);
+
+// The save dialog's filter list: the seven formats in code order, under
+// their translated names, so that a filter index is a format code.
+std::u16string SaveFilterList(std::size_t capacity = 1024);

@@ -9,6 +9,8 @@
 #include "shell/AppState.h"
 #include "shell/CommandTable.h"
 #include "shell/WebAddress.h"
+#include "shell/win32/AboutDialog.h"
+#include "shell/win32/AdvancedOptionsDialog.h"
 #include "shell/win32/MainWindow.h"
 #include "shell/win32/ReportCommands.h"
 #include "ui/win32/WindowUtilities.h"
@@ -98,7 +100,11 @@ void MainWindow::ShowContextMenu() {
 
 void MainWindow::SaveSelected() { SaveSelectedItems(*this); }
 void MainWindow::Exit() { SendMessageW(window, WM_CLOSE, 0, 0); }
-void MainWindow::About() { DialogStandIn(IDM_ABOUT); }
+void MainWindow::About() {
+    AboutDialog about;
+    about.ShowModal(IDD_ABOUT, window);
+    app.list.FocusList();
+}
 void MainWindow::Refresh() { PostMessageW(window, UM_RELOAD, 0, 0); }
 
 void MainWindow::ToggleGridLines() {
@@ -146,6 +152,11 @@ void MainWindow::OpenLink() {
     app.list.FocusList();
 }
 
-void MainWindow::AdvancedOptions() { DialogStandIn(IDM_ADVANCED_OPTIONS); }
+void MainWindow::AdvancedOptions() {
+    AdvancedOptionsDialog options(app.options);
+    if (!options.DoModal(window)) return;
+    options.CopyTo(app.options);
+    PostMessageW(window, UM_RELOAD, 0, 0);
+}
 
 void MainWindow::DialogStandIn(std::int32_t) {}

@@ -18,6 +18,7 @@
 #include "shell/AppState.h"
 #include "shell/CommandLine.h"
 #include "shell/CommandLineExport.h"
+#include "shell/ScanStatus.h"
 #include "shell/SettingsExchange.h"
 #include "shell/win32/MessageLoop.h"
 #include "shell/win32/ReportCommands.h"
@@ -308,7 +309,7 @@ LRESULT MainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case UM_SELECTION_CHANGED:
             statusUpdatePending = 0;
-            app.list.UpdateStatusText();
+            ShowListStatus();
             UpdateCommandStates(nullptr);
             break;
         case UM_RELOAD:
@@ -423,6 +424,13 @@ std::u16string MainWindow::TitleText() const {
     return title;
 }
 
+void MainWindow::ShowListStatus() {
+    if (!statusBar) return;
+    const std::u16string text =
+        StatusWithScanProblem(ItemList::StatusText(app.list.RowCount(), app.list.SelectedCount()), app.list.scanProblem);
+    SendMessageW(statusBar, SB_SETTEXTW, 0, LPARAM(W(text.c_str())));
+}
+
 void MainWindow::EnterLoadingMode() {
     EnableWindow(toolbar, FALSE);
     EnableWindow(listView, FALSE);
@@ -457,7 +465,7 @@ void MainWindow::ReloadList() {
     list.LoadItems();
     if (!ended) {
         list.SyncListView(true);
-        list.UpdateStatusText();
+        ShowListStatus();
     }
     platform::RestoreCursor(cursor);
     list.FocusList();

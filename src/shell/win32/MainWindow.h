@@ -101,6 +101,10 @@ public:
     // The dialog of `commandId` is not part of this build yet: does nothing.
     void DialogStandIn(std::int32_t commandId);
 
+    // The item count and selection in the status bar, followed by why the
+    // last load could not read the database when it could not.
+    void ShowListStatus();
+
     // The window title for the loaded database: "Drovemark  -  <path>".
     std::u16string TitleText() const;
 

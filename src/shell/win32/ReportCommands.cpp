@@ -19,7 +19,7 @@ constexpr std::size_t kFilterChars = 1024;
 }  // namespace
 
 bool ChooseSaveFile(HWND owner, char16_t* path, std::int32_t& filterIndex) {
-    const std::u16string filter = BuildFilterList(kFilterChars);
+    const std::u16string filter = SaveFilterList(kFilterChars);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;

@@ -141,7 +141,7 @@ TEST_F(ReportCommandsTest, TheFilterListNamesEveryFormatInCodeOrder) {
         }
         return text + u'\0' + u'\0';
     };
-    EXPECT_EQ(BuildFilterList(), list({{u"Text File (*.txt)", u"*.txt"},
+    EXPECT_EQ(SaveFilterList(), list({{u"Text File (*.txt)", u"*.txt"},
                                        {u"Tab Delimited Text File (*.txt)", u"*.txt"},
                                        {u"Tabular Text File (*.txt)", u"*.txt"},
                                        {u"Comma Delimited Text File (*.csv)", u"*.csv"},
@@ -149,7 +149,7 @@ TEST_F(ReportCommandsTest, TheFilterListNamesEveryFormatInCodeOrder) {
                                        {u"HTML File - Vertical (*.htm;*.html)", u"*.htm;*.html"},
                                        {u"XML File (*.xml)", u"*.xml"}}));
     // Too little room: whole entries go from the end, so every index left is still its format.
-    EXPECT_EQ(BuildFilterList(60), list({{u"Text File (*.txt)", u"*.txt"}}));
+    EXPECT_EQ(SaveFilterList(60), list({{u"Text File (*.txt)", u"*.txt"}}));
 }
 
 TEST_F(ReportCommandsTest, SaveWritesTheChosenFormatWhateverTheExtensionAndRemembersTheFilter) {
