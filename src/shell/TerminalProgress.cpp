@@ -26,10 +26,16 @@ TerminalProgress::Terminal TerminalProgress::StandardError() {
 
 TerminalProgress::TerminalProgress(std::u16string databasePath, std::u16string outputName, Terminal terminal)
     : databasePath_(std::move(databasePath)), outputName_(std::move(outputName)), terminal_(terminal) {
-    if (terminal_.isTerminal) start_ = terminal_.clock();
+    if (!terminal_.isTerminal) return;
+    start_ = terminal_.clock();
+    // A message written while the line shows takes its place, not its end.
+    platform::SetTransientLine([](void* self) { static_cast<TerminalProgress*>(self)->Finish(); }, this);
 }
 
-TerminalProgress::~TerminalProgress() { Finish(); }
+TerminalProgress::~TerminalProgress() {
+    if (terminal_.isTerminal) platform::SetTransientLine(nullptr, nullptr);
+    Finish();
+}
 
 bool TerminalProgress::Due() {
     if (!terminal_.isTerminal) return false;

@@ -2,8 +2,9 @@
 // The progress line of a long command-line run on a terminal: after about
 // half a second, one line on standard error, redrawn in place ("Reading
 // Cache.db: 45,000 of 100,000 rows", then "Writing report.txt: ..."), and
-// cleared when the run is over. Nothing at all when standard error is no
-// terminal, and never anything on standard output.
+// cleared when the run is over, and before any message goes to standard
+// error. Nothing at all when standard error is no terminal, and never
+// anything on standard output.
 
 #include <cstdint>
 #include <string>

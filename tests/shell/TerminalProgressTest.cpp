@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/Console.h"
 #include "shell/TerminalProgress.h"
 #include "support/TestFiles.h"
 
@@ -56,5 +57,29 @@ TEST(TerminalProgress, NothingWhenStandardErrorIsNoTerminal) {
             progress.ItemsWritten(i, 100);
         }
     }
+    EXPECT_EQ(screen, u"");
+}
+
+TEST(TerminalProgress, AMessageOnStandardErrorClearsTheLineFirstAndTheLineComesBackAfterIt) {
+    now = 0;
+    screen.clear();
+    const std::u16string cleared = u"\r" + std::u16string(29, u' ') + u"\r";
+    {
+        TerminalProgress progress(u"Cache.db", u"out.txt", FakeTerminal(true));
+        now += 600;
+        progress.ItemsWritten(5, 10);
+        ASSERT_EQ(screen, u"\rWriting out.txt: 5 of 10 rows");
+        screen.clear();
+        platform::WriteErrorLine(u"out.txt: Error 28: No space left on device");
+        EXPECT_EQ(screen, cleared) << "the message must start on a clean line";
+        screen.clear();
+        now += 200;
+        progress.ItemsWritten(6, 10);
+        EXPECT_EQ(screen, u"\rWriting out.txt: 6 of 10 rows") << "drawn again below the message";
+        screen.clear();
+    }
+    EXPECT_EQ(screen, cleared);
+    screen.clear();
+    platform::WriteErrorLine(u"a message after the run");   // the line's object is gone: nothing to clear
     EXPECT_EQ(screen, u"");
 }

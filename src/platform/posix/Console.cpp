@@ -25,7 +25,10 @@ void WriteAll(int fd, const std::string& bytes) {
 
 void WriteOutputText(std::u16string_view text) { WriteAll(STDOUT_FILENO, WideToUtf8(text)); }
 
-void WriteErrorLine(std::u16string_view text) { WriteAll(STDERR_FILENO, WideToUtf8(text) + "\n"); }
+void WriteErrorLine(std::u16string_view text) {
+    ClearTransientLine();
+    WriteAll(STDERR_FILENO, WideToUtf8(text) + "\n");
+}
 
 void WriteErrorText(std::u16string_view text) { WriteAll(STDERR_FILENO, WideToUtf8(text)); }
 

@@ -1,9 +1,9 @@
 #include "platform/ErrorText.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "Limits.h"
+#include "platform/Console.h"
 #include "platform/Text.h"
 
 namespace platform {
@@ -26,10 +26,9 @@ void ShowErrorMessage(std::u16string_view message, std::u16string_view caption, 
         g_sink(message, caption, owner);
         return;
     }
-    std::string text = WideToUtf8(message);
-    if (text.empty() || text.back() != '\n') text += '\n';
-    std::fputs(text.c_str(), stderr);
-    std::fflush(stderr);
+    // One line on standard error, through the one writer that clears a progress line first.
+    if (!message.empty() && message.back() == u'\n') message.remove_suffix(1);
+    WriteErrorLine(message);
 }
 
 ErrorMessageSink SetErrorMessageSinkForTest(ErrorMessageSink sink) {

@@ -25,7 +25,10 @@ void WriteAll(DWORD which, const std::string& bytes) {
 
 void WriteOutputText(std::u16string_view text) { WriteAll(STD_OUTPUT_HANDLE, WideToUtf8(text)); }
 
-void WriteErrorLine(std::u16string_view text) { WriteAll(STD_ERROR_HANDLE, WideToUtf8(text) + "\r\n"); }
+void WriteErrorLine(std::u16string_view text) {
+    ClearTransientLine();
+    WriteAll(STD_ERROR_HANDLE, WideToUtf8(text) + "\r\n");
+}
 
 void WriteErrorText(std::u16string_view text) { WriteAll(STD_ERROR_HANDLE, WideToUtf8(text)); }
 
