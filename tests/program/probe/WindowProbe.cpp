@@ -22,6 +22,23 @@
 //   window_probe layout              the pixel sizes the window chose: its own,
 //                                    the status bar's parts, the toolbar's
 //                                    buttons, the columns' widths
+//   window_probe select ROW...       selects exactly these rows of the list,
+//                                    the first one focused and scrolled to
+//
+// The program's dialogs, found by their caption (waiting up to 10 s for one
+// to show):
+//   window_probe dialog CAPTION      its size and every child control, one per
+//                                    line: id, class, visible, enabled, checked,
+//                                    rectangle in client pixels, text
+//   window_probe shown CAPTION       succeeds when such a dialog shows now
+//   window_probe settext CAPTION ID TEXT    sets a control's text
+//   window_probe check CAPTION ID 0|1       sets a check box or radio button
+//   window_probe click CAPTION ID           a button's click (posted)
+//   window_probe resize CAPTION W H         sets the dialog's outer size
+//   window_probe rows CAPTION ID            the rows of a list control in the
+//                                           dialog: checked, selected, text
+//   window_probe pick CAPTION ID ROW [0|1]  selects a row of that list control
+//                                           and, when given, sets its check box
 //
 // Output is UTF-8. The exit code is 0 on success, 1 when the window or the
 // dialog is not there (within 10 s for the dialog).
@@ -118,6 +135,7 @@ int State(HWND main) {
         if (item.fmt & HDF_IMAGE) arrows += std::to_wstring(c) + L":" + std::to_wstring(item.iImage) + L" ";
     }
     PrintLine(L"arrows=" + arrows);
+    PrintLine(L"first=" + std::to_wstring(SendMessageW(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)));
     return 0;
 }
 
@@ -130,13 +148,113 @@ int Column(HWND main, int column) {
     return 0;
 }
 
-HWND FindDialog(const wchar_t* caption) {
-    for (int tries = 0; tries < 100; ++tries) {
+HWND FindDialog(const wchar_t* caption, int tries = 100) {
+    for (int tried = 0; tried < tries; ++tried) {
         HWND dialog = FindWindowW(L"#32770", caption);
         if (dialog && IsWindowVisible(dialog)) return dialog;
-        Sleep(100);
+        if (tried + 1 < tries) Sleep(100);
     }
     return nullptr;
+}
+
+std::wstring Size(const RECT& r) { return std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top); }
+
+int DialogControls(HWND dialog) {
+    RECT outer{}, client{};
+    GetWindowRect(dialog, &outer);
+    GetClientRect(dialog, &client);
+    PrintLine(L"window=" + Size(outer));
+    PrintLine(L"client=" + Size(client));
+    struct Walk { HWND dialog; } walk{dialog};
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM param) -> BOOL {
+            HWND owner = reinterpret_cast<Walk*>(param)->dialog;
+            wchar_t name[64] = L"";
+            GetClassNameW(child, name, 64);
+            RECT r{};
+            GetWindowRect(child, &r);
+            MapWindowPoints(nullptr, owner, reinterpret_cast<POINT*>(&r), 2);
+            const bool button = lstrcmpiW(name, L"Button") == 0;
+            const LRESULT checked = button ? SendMessageW(child, BM_GETCHECK, 0, 0) : 0;
+            std::wstring text = WindowTextOf(child);
+            for (wchar_t& c : text)
+                if (c == L'\t' || c == L'\n' || c == L'\r') c = L' ';
+            PrintLine(L"control=" + std::to_wstring(GetDlgCtrlID(child)) + L"\t" + name + L"\t" +
+                      std::to_wstring(IsWindowVisible(child) ? 1 : 0) + L"\t" +
+                      std::to_wstring(IsWindowEnabled(child) ? 1 : 0) + L"\t" + std::to_wstring(int(checked)) + L"\t" +
+                      std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L"," + std::to_wstring(r.right - r.left) +
+                      L"," + std::to_wstring(r.bottom - r.top) + L"\t" + text);
+            return TRUE;
+        },
+        LPARAM(&walk));
+    return 0;
+}
+
+int ListRows(HWND list) {
+    RemoteBlock block(list, 4096 * sizeof(wchar_t) + sizeof(LVITEMW));
+    if (!block.ok()) return 1;
+    const int rows = int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) {
+        const auto state = UINT(SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK | LVIS_SELECTED));
+        PrintLine(std::to_wstring((state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? 1 : 0) + L"\t" +
+                  std::to_wstring(state & LVIS_SELECTED ? 1 : 0) + L"\t" + CellText(list, block, row, 0));
+    }
+    return 0;
+}
+
+// Sets `state` under `mask` of `row` (-1: every row) of a list control in the program.
+bool SetRowState(HWND list, RemoteBlock& block, int row, UINT state, UINT mask) {
+    LVITEMW item{};
+    item.state = state;
+    item.stateMask = mask;
+    block.Write(0, &item, sizeof item);
+    return SendMessageW(list, LVM_SETITEMSTATE, WPARAM(row), LPARAM(block.at(0))) != 0;
+}
+
+int SelectRows(HWND main, int count, wchar_t** rows) {
+    HWND list = Child(main, WC_LISTVIEWW);
+    RemoteBlock block(main, sizeof(LVITEMW));
+    if (!block.ok()) return 1;
+    SetRowState(list, block, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    for (int i = 0; i < count; ++i) {
+        const int row = _wtoi(rows[i]);
+        const UINT state = LVIS_SELECTED | (i == 0 ? LVIS_FOCUSED : 0);
+        if (!SetRowState(list, block, row, state, state)) return 1;
+        if (i == 0) SendMessageW(list, LVM_ENSUREVISIBLE, row, FALSE);
+    }
+    return 0;
+}
+
+int DialogCommand(const std::wstring& what, int argc, wchar_t** argv) {
+    if (what == L"shown") return FindDialog(argv[2], 1) ? 0 : 1;
+    HWND dialog = FindDialog(argv[2]);
+    if (!dialog) return 1;
+    if (what == L"dialog") return DialogControls(dialog);
+    if (what == L"resize" && argc >= 5)
+        return SetWindowPos(dialog, nullptr, 0, 0, _wtoi(argv[3]), _wtoi(argv[4]), SWP_NOMOVE | SWP_NOZORDER) ? 0 : 1;
+    if (argc < 4) return 2;
+    const int id = _wtoi(argv[3]);
+    HWND control = GetDlgItem(dialog, id);
+    if (!control) return 1;
+    if (what == L"settext" && argc >= 5) return SendMessageW(control, WM_SETTEXT, 0, LPARAM(argv[4])) ? 0 : 1;
+    if (what == L"check" && argc >= 5) {
+        SendMessageW(control, BM_SETCHECK, _wtoi(argv[4]) ? BST_CHECKED : BST_UNCHECKED, 0);
+        return 0;
+    }
+    if (what == L"click") return PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(control)) ? 0 : 1;
+    if (what == L"rows") return ListRows(control);
+    if (what == L"pick" && argc >= 5) {
+        RemoteBlock block(control, sizeof(LVITEMW));
+        if (!block.ok()) return 1;
+        const int row = _wtoi(argv[4]);
+        if (!SetRowState(control, block, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED)) return 1;
+        if (argc >= 6 && !SetRowState(control, block, row, INDEXTOSTATEIMAGEMASK(_wtoi(argv[5]) ? 2 : 1),
+                                      LVIS_STATEIMAGEMASK))
+            return 1;
+        return 0;
+    }
+    return 2;
 }
 
 int Save(int filter, const wchar_t* path) {
@@ -242,6 +360,8 @@ int wmain(int argc, wchar_t** argv) {
         return menu && IsWindowVisible(menu) ? 0 : 1;
     }
     if (what == L"save" && argc >= 4) return Save(_wtoi(argv[2]), argv[3]);
+    for (const wchar_t* dialogCommand : {L"dialog", L"shown", L"settext", L"check", L"click", L"resize", L"rows", L"pick"})
+        if (what == dialogCommand) return argc >= 3 ? DialogCommand(what, argc, argv) : 2;
     HWND main = MainWindow();
     if (!main) {
         PrintLine(L"no window");
@@ -252,6 +372,7 @@ int wmain(int argc, wchar_t** argv) {
     if (what == L"resume") return Resume(main);
     if (what == L"layout") return Layout(main);
     if (what == L"column" && argc >= 3) return Column(main, _wtoi(argv[2]));
+    if (what == L"select") return SelectRows(main, argc - 2, argv + 2);
     if (what == L"command" && argc >= 3) return PostMessageW(main, WM_COMMAND, MAKEWPARAM(_wtoi(argv[2]), 0), 0) ? 0 : 1;
     if (what == L"message" && argc >= 3)
         return PostMessageW(main, UINT(Number(argc, argv, 2)), WPARAM(Number(argc, argv, 3)), Number(argc, argv, 4)) ? 0
