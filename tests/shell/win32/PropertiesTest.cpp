@@ -48,6 +48,11 @@ struct Shown {
     RECT client{};
     RECT ok{};
     RECT okTemplate{};          // the OK button's template size in pixels
+    // What the dialog answers to WM_CTLCOLORSTATIC for a field and for a label.
+    HBRUSH fieldBrush = nullptr;
+    COLORREF fieldText = 0;
+    COLORREF fieldBack = 0;
+    HBRUSH labelBrush = nullptr;
 };
 
 Shown ReadDialog(HWND dialog, const ItemList& list) {
@@ -80,6 +85,15 @@ Shown ReadDialog(HWND dialog, const ItemList& list) {
         shown.widestTitle = std::max(shown.widestTitle, int(size.cx));
     }
     ReleaseDC(dialog, dc);
+    if (!labels.empty() && !fields.empty()) {
+        HDC memory = CreateCompatibleDC(nullptr);
+        shown.fieldBrush = reinterpret_cast<HBRUSH>(SendMessageW(dialog, WM_CTLCOLORSTATIC, WPARAM(memory), LPARAM(fields[0])));
+        shown.fieldText = GetTextColor(memory);
+        shown.fieldBack = GetBkColor(memory);
+        SetTextColor(memory, RGB(1, 2, 3));
+        shown.labelBrush = reinterpret_cast<HBRUSH>(SendMessageW(dialog, WM_CTLCOLORSTATIC, WPARAM(memory), LPARAM(labels[0])));
+        DeleteDC(memory);
+    }
     GetClientRect(dialog, &shown.client);
     shown.ok = ClientRectOf(dialog, GetDlgItem(dialog, IDOK));
     shown.okTemplate = RECT{0, 0, 50, 14};
@@ -150,6 +164,12 @@ TEST_F(PropertiesTest, ShowsEveryColumnOfTheSelectedRowInColumnOrderAndFitsTheRo
     // scrolling is seen on the file name, which is wider than its field too.
     EXPECT_EQ(shown.rows[2].field.size(), 896u);
     EXPECT_TRUE(shown.rows[0].scrollsToItsEnd) << "a long value does not scroll in its field";
+
+    // Values in blue on white; labels left to the system.
+    EXPECT_EQ(shown.fieldBrush, GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(shown.fieldText, RGB(0, 0, 192));
+    EXPECT_EQ(shown.fieldBack, RGB(255, 255, 255));
+    EXPECT_NE(shown.labelBrush, GetStockObject(WHITE_BRUSH));
 
     // OK below the last row, 5 pixels above the bottom as the template sizes it (it grows by a pixel).
     EXPECT_GT(shown.ok.top, shown.rows.back().fieldRect.bottom);
