@@ -68,6 +68,15 @@ bool CreateDirectoryPath(std::u16string_view path) {
     return platform::CreateFolder(path);
 }
 
+std::u16string DefaultCopyFilesFolder(std::u16string_view programPath) {
+    // The folder with its separator; nothing for a bare name (the current folder).
+    const std::size_t cut = programPath.rfind(platform::PathSeparator());
+    std::u16string folder(programPath.substr(0, cut == std::u16string_view::npos ? 0 : cut + 1));
+    constexpr std::u16string_view kName = u"CacheFiles";
+    if (folder.size() + kName.size() < kPathLimit) folder += kName;
+    return folder;
+}
+
 CacheFileCopy::CacheFileCopy(CacheItemList& list, const CopyOptions& options) : list_(list), options_(options) {}
 
 CacheFileCopy::~CacheFileCopy() { Close(); }

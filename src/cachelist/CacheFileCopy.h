@@ -29,6 +29,11 @@ std::u16string WebSiteRelativePath(std::u16string_view url);
 // folder stands at `path` afterwards.
 bool CreateDirectoryPath(std::u16string_view path);
 
+// The copy folder offered when none is set: the folder of `programPath` with
+// "CacheFiles" in it, e.g. "C:\Tools\CacheFiles"; just the folder (with its
+// separator) when the name would make the path reach 260 characters.
+std::u16string DefaultCopyFilesFolder(std::u16string_view programPath);
+
 class CacheFileCopy {
 public:
     // `list` gives the items' texts and the body connection; `options` the

@@ -195,3 +195,19 @@ TEST_F(CacheFileCopyTest, TheServersLastModifiedTimeIsGivenToTheFileWhenAsked) {
     const auto kept = fs::last_write_time(target / "logo~1.gif");
     EXPECT_LT(std::chrono::abs(std::chrono::duration_cast<std::chrono::seconds>(fileNow - kept)).count(), 60);
 }
+
+TEST(DefaultCopyFilesFolder, IsCacheFilesBesideTheProgramUnlessThePathWouldReach260) {
+    // Folders of 249 and 250 characters with their separator: 259 and 260 with the name.
+    const std::u16string fits = Native(u"/" + std::u16string(247, u'd') + u"/");
+    const std::u16string full = Native(u"/" + std::u16string(248, u'd') + u"/");
+    const struct {
+        std::u16string program;
+        std::u16string expected;
+    } cases[] = {
+        {Native(u"/tools/drovemark"), Native(u"/tools/CacheFiles")},
+        {Native(u"/drovemark"), Native(u"/CacheFiles")},
+        {fits + u"drovemark", fits + u"CacheFiles"},
+        {full + u"drovemark", full},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DefaultCopyFilesFolder(c.program), c.expected);
+}

@@ -6,12 +6,14 @@
 #include <commctrl.h>
 
 #include "cachelist/CacheItem.h"
+#include "cachelist/win32/CopySelectedCacheFiles.h"
 #include "shell/AppState.h"
 #include "shell/CommandTable.h"
 #include "shell/WebAddress.h"
 #include "shell/win32/AboutDialog.h"
 #include "shell/win32/AdvancedOptionsDialog.h"
 #include "shell/win32/MainWindow.h"
+#include "shell/win32/PropertiesDialog.h"
 #include "shell/win32/ReportCommands.h"
 #include "ui/win32/WindowUtilities.h"
 
@@ -118,7 +120,10 @@ void MainWindow::SelectAll() { app.list.SelectAll(); }
 void MainWindow::CopySelected() { CopySelectedItems(*this); }
 
 void MainWindow::Properties() {
-    if (app.list.SingleSelectedItem()) DialogStandIn(IDM_PROPERTIES);
+    if (const ListItem* item = app.list.SingleSelectedItem()) {
+        PropertiesDialog dialog(*item, app.list, 1, 4);
+        dialog.ShowModal(IDD_PROPERTIES, window);
+    }
     app.list.FocusList();
 }
 
@@ -140,7 +145,9 @@ void MainWindow::ToggleTimeInGmt() {
     app.list.RefreshAllRowTexts();   // the time columns in the other zone
 }
 
-void MainWindow::CopyCacheFiles() { DialogStandIn(IDM_COPY_CACHE_FILES); }
+void MainWindow::CopyCacheFiles() {
+    CopySelectedCacheFiles(window, app.list, app.options.copy, app.options.cacheDbFilename);
+}
 
 void MainWindow::OpenLink() {
     if (const auto* item = static_cast<const CacheItem*>(app.list.SingleSelectedItem())) {

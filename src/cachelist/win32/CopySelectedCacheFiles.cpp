@@ -1,0 +1,39 @@
+#include "cachelist/win32/CopySelectedCacheFiles.h"
+
+#include "Limits.h"
+#include "cachelist/CacheFileCopy.h"
+#include "cachelist/CacheItemList.h"
+#include "cachelist/win32/CopyFilesDialog.h"
+#include "i18n/GetString.h"
+#include "i18n/StringIds.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "platform/WaitCursor.h"
+#include "platform/win32/WideCast.h"
+
+void CopySelectedCacheFiles(HWND owner, CacheItemList& list, CopyOptions& options, const char16_t* databasePath) {
+    if (options.copyFilesFolder[0] == 0)
+        platform::CopyCut(DefaultCopyFilesFolder(platform::ProgramPath()), options.copyFilesFolder, limits::kPathChars);
+
+    CopyFilesDialog dialog(options);
+    if (!dialog.DoModal(owner)) return;
+    options = dialog.options;
+
+    // A file standing at the path is no folder to copy into either.
+    if (!CreateDirectoryPath(options.copyFilesFolder)) {
+        MessageBoxW(owner, W(GetString(kStrFolderAccessFailed)), L"Drovemark", MB_OK | MB_ICONWARNING);
+        return;
+    }
+
+    void* cursor = platform::ShowWaitCursor();
+    CacheFileCopy copy(list, options);
+    copy.Open(databasePath);   // when it fails, every item fails on its own
+    // From the bottom up: when names clash, the lowest row keeps the plain name.
+    for (std::int32_t row = list.RowCount() - 1; row >= 0; --row) {
+        if (!list.IsRowSelected(row)) continue;
+        if (const ListItem* item = list.ItemAtRow(row)) copy.CopyItem(*static_cast<const CacheItem*>(item));
+    }
+    copy.Close();
+    platform::RestoreCursor(cursor);
+    list.FocusList();
+}
