@@ -5,7 +5,7 @@
 std::u16string StatusWithScanProblem(std::u16string_view counts, std::u16string_view problem) {
     std::u16string text(counts);
     if (!problem.empty()) {
-        text += u"  -  Cannot read the cache database: ";
+        text += u"  -  ";
         text += problem;
     }
     if (text.size() > std::size_t(limits::kStatusTextChars - 1)) text.resize(limits::kStatusTextChars - 1);

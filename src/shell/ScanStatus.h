@@ -8,6 +8,6 @@
 #include <string_view>
 
 // `counts` alone when `problem` is empty; otherwise
-// "<counts>  -  Cannot read the cache database: <problem>". Cut to the
+// "<counts>  -  <problem>" (the title bar names the file). Cut to the
 // status bar's 254 characters.
 std::u16string StatusWithScanProblem(std::u16string_view counts, std::u16string_view problem);

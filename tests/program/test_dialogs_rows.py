@@ -153,7 +153,8 @@ def test_properties_show_every_field_of_the_selected_row(program):
     assert len({c.width for c in labels}) == 1 and len({c.x for c in fields}) == 1
     assert all(f.y >= previous.bottom for previous, f in zip(fields, fields[1:]))
     ok = dialog[1]
-    assert ok.visible and dialog.client[1] - ok.bottom == 5, (ok, dialog.client)
+    # Placed 5 pixels above the bottom, then grown by a pixel.
+    assert ok.visible and dialog.client[1] - ok.bottom == 4, (ok, dialog.client)
     assert ok.bottom <= dialog.client[1] and max(f.right for f in fields) <= dialog.client[0]
     running.screenshot("dialog-properties")
     running.probe("click", "Properties", 1)

@@ -94,26 +94,31 @@ def test_a_column_hidden_in_the_dialog_is_left_out_of_the_next_export(program):
         return utf16_lines(out.read_bytes())
 
     before = export("before.txt")
-    assert all(line.count("\t") == 11 for line in before), before[:2]
+    assert all(line.count("\t") == 12 for line in before), before[:2]   # twelve fields, each ended by a tab
+    shown_titles = before[0].split("\t")[:12]   # the report's title line, in the columns' display order
+    assert sorted(shown_titles) == sorted(COLUMN_TITLES), shown_titles
     running = program.start("/loadfile", program.path_arg(db))
     running.wait_loaded(program.path_arg(db))
     running.probe("command", IDM_CHOOSE_COLUMNS)
     wait_dialog(running, COLUMNS)
     rows = [line.split("\t") for line in running.probe("rows", COLUMNS, COLUMN_LIST).splitlines()]
-    assert [r[2] for r in rows] == COLUMN_TITLES and all(r[0] == "1" for r in rows), rows
+    assert [r[2] for r in rows] == shown_titles and all(r[0] == "1" for r in rows), rows
     assert [r[1] for r in rows] == ["1"] + ["0"] * 11   # the first row selected
-    running.probe("pick", COLUMNS, COLUMN_LIST, 4, 0)   # Server Name, unchecked
+    hidden = shown_titles.index("Server Name")
+    running.probe("pick", COLUMNS, COLUMN_LIST, hidden, 0)   # unchecked
     running.screenshot("dialog-column-settings")
     running.probe("click", COLUMNS, 1)
     wait_closed(running, COLUMNS)
-    running.wait_for(lambda: running.probe("layout").split("columns=")[1].split()[4] == "0",
+    server_name = COLUMN_TITLES.index("Server Name")
+    running.wait_for(lambda: running.probe("layout").split("columns=")[1].split()[server_name] == "0",
                      "the Server Name column hidden in the list")
     assert running.close() == 0
     assert "Columns=" in read_settings(program)
 
     after = export("after.txt")
     assert len(after) == len(before)
-    assert after == ["\t".join(line.split("\t")[:4] + line.split("\t")[5:]) for line in before], after[:2]
+    assert after == ["\t".join(line.split("\t")[:hidden] + line.split("\t")[hidden + 1:]) for line in before], \
+        after[:2]
 
 
 @windows_only
@@ -131,7 +136,7 @@ def test_about_names_the_program_its_home_page_and_the_translator(program):
     for control in (dialog[1002], dialog[1004], dialog[1006], dialog[1]):
         assert control.right <= dialog.client[0] and control.bottom <= dialog.client[1], control
     running.screenshot("dialog-about")
-    running.probe("click", "Drovemark", 2)   # Escape or the close box
+    running.probe("close", "Drovemark")   # the close box
     wait_closed(running, "Drovemark")
     assert running.close() == 0
 

@@ -34,6 +34,7 @@
 //   window_probe settext CAPTION ID TEXT    sets a control's text
 //   window_probe check CAPTION ID 0|1       sets a check box or radio button
 //   window_probe click CAPTION ID           a button's click (posted)
+//   window_probe close CAPTION              closes it as its close box does
 //   window_probe resize CAPTION W H         sets the dialog's outer size
 //   window_probe rows CAPTION ID            the rows of a list control in the
 //                                           dialog: checked, selected, text
@@ -231,6 +232,7 @@ int DialogCommand(const std::wstring& what, int argc, wchar_t** argv) {
     HWND dialog = FindDialog(argv[2]);
     if (!dialog) return 1;
     if (what == L"dialog") return DialogControls(dialog);
+    if (what == L"close") return PostMessageW(dialog, WM_CLOSE, 0, 0) ? 0 : 1;
     if (what == L"resize" && argc >= 5)
         return SetWindowPos(dialog, nullptr, 0, 0, _wtoi(argv[3]), _wtoi(argv[4]), SWP_NOMOVE | SWP_NOZORDER) ? 0 : 1;
     if (argc < 4) return 2;
@@ -360,7 +362,7 @@ int wmain(int argc, wchar_t** argv) {
         return menu && IsWindowVisible(menu) ? 0 : 1;
     }
     if (what == L"save" && argc >= 4) return Save(_wtoi(argv[2]), argv[3]);
-    for (const wchar_t* dialogCommand : {L"dialog", L"shown", L"settext", L"check", L"click", L"resize", L"rows", L"pick"})
+    for (const wchar_t* dialogCommand : {L"dialog", L"shown", L"settext", L"check", L"click", L"close", L"resize", L"rows", L"pick"})
         if (what == dialogCommand) return argc >= 3 ? DialogCommand(what, argc, argv) : 2;
     HWND main = MainWindow();
     if (!main) {

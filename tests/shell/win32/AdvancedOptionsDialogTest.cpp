@@ -358,9 +358,9 @@ TEST_F(AdvancedOptionsWindowTest, AFileThatCannotBeReadShowsWhyInTheStatusBarUnt
         std::u16string status;
     } cases[] = {
         {"missing file", testsupport::ToWide(folder / "gone.db"),
-         u"0 item(s)  -  Cannot read the cache database: the file does not exist"},
+         u"0 item(s)  -  the file does not exist"},
         {"not a database", CopyFixture("not_sqlite.db"),
-         u"0 item(s)  -  Cannot read the cache database: file is not a database"},
+         u"0 item(s)  -  file is not a database"},
         {"good again", good, u"10 item(s), 1 Selected"},
     };
     int loads = 1;
