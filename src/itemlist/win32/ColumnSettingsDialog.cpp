@@ -190,16 +190,10 @@ void ColumnSettingsDialog::SwapRows(int moving, int other) {
     RowContent first, second;
     ReadRow(rows, moving, first);
     ReadRow(rows, other, second);
-    // The row that ends up unselected is written first: the list allows one
-    // selected row, and the notification of the newly selected one must find
-    // that row's content in place.
-    if (first.item.state & LVIS_SELECTED) {
-        WriteRow(rows, moving, second);
-        WriteRow(rows, other, first);
-    } else {
-        WriteRow(rows, other, first);
-        WriteRow(rows, moving, second);
-    }
+    // The row taking the moving row's selection is written last, so that its
+    // notification (buttons and width field) comes with both rows in place.
+    WriteRow(rows, moving, second);
+    WriteRow(rows, other, first);
 }
 
 void ColumnSettingsDialog::MoveSelectedRows(int step) {

@@ -53,6 +53,7 @@ private:
     void TakeTypedWidth();
     // Moves every selected row one up (step -1) or down (+1), whole, with its selection.
     void MoveSelectedRows(int step);
+    // Exchanges row `moving` (a selected one) and row `other` completely.
     void SwapRows(int moving, int other);
     void CheckSelectedRows(bool check);
     void RestoreDefaults();
