@@ -50,6 +50,18 @@ struct ColumnState {
     void Release();
 };
 
+// Copy a layout from and to the list control it is bound to; nothing without
+// one (and always nothing in the POSIX build, which has no control).
+// ReadColumnState zeroes every entry, then takes each column's width and
+// display position from the control (a column the control cannot tell about
+// stays 0, 0). ApplyColumnState places the columns from the left, position
+// by position (the lowest column number wins a tie; positions no entry holds
+// are skipped), with their widths when these are from 0 to 1999; it does
+// nothing when two or more entries are at position 0, which no control ever
+// reports. The caller repaints the control afterwards.
+void ReadColumnState(ColumnState& state);
+void ApplyColumnState(const ColumnState& state);
+
 // Sort key: bits 0 to 11 the column number, bit 12 descending.
 using SortKey = std::int32_t;
 constexpr SortKey kSortColumnMask = 0xFFF;

@@ -209,6 +209,9 @@ void ItemList::BuildDisplayOrder() {
     delete[] position;
 }
 
+void ItemList::ReadColumnState() { ::ReadColumnState(columnState); }
+void ItemList::ApplyColumnState() { ::ApplyColumnState(columnState); }
+
 void ItemList::ExchangeSettings(ConfigStore& store) {
     if (store.writing && listView) ReadColumnState();
 

@@ -54,6 +54,10 @@ constexpr std::uint32_t kFindDown = 1;
 constexpr std::uint32_t kFindWholeWord = 2;
 constexpr std::uint32_t kFindMatchCase = 4;
 
+// State bits of a row of the list control (SetRowState): the control's own values.
+constexpr std::uint32_t kRowFocused = 1;
+constexpr std::uint32_t kRowSelected = 2;
+
 
 class ItemList {
 public:
@@ -151,7 +155,8 @@ public:
     // Width and display position of `column`: from the control when there is
     // one (false when the control cannot tell), else from columnState.
     bool GetColumnPlacement(std::int32_t column, ColumnPlacement& placement);
-    // Copy the layout from and to the list control; nothing without one.
+    // Copy columnState from and to the list control (the free functions of
+    // itemlist/ColumnDef.h); nothing without one.
     void ReadColumnState();
     void ApplyColumnState();
     // Loads or saves "Columns" (the placements, 4 bytes each, little-endian)
@@ -242,6 +247,27 @@ public:
     // Each visible column as wide as its widest cell text; hidden columns stay hidden.
     void AutoSizeColumns();
     void FocusList();
+    // Scrolls the list, when needed, so that `row` is wholly in sight.
+    void EnsureRowVisible(std::int32_t row);
+
+    // ------------------------------------------------------------ Find
+    // The system's modeless find dialog works on findRequest and findText,
+    // which live as long as the list; findText keeps the search text between
+    // searches and between openings of the dialog.
+
+    // Opens the find dialog over `owner`, searching down, with match case and
+    // whole word cleared and the previous search text; its handle goes to
+    // findDialog (window/win32/FindDialogHandle.h). False, and nothing
+    // changes, when a find dialog is open already (it is not brought to the
+    // front either) or cannot be created; always false without a window.
+    bool OpenFindDialog(platform::WindowHandle owner);
+    // Searches the rows for the next one whose item matches the find dialog's
+    // request (ItemMatchesFind): from the row after the first selected row in
+    // the request's direction (row 0 when none is selected), round past the
+    // end to the other end, until the whole list has been looked at once
+    // more. The found row becomes the only selected row, focused and in
+    // sight; true. False, with nothing changed, when no row matches.
+    bool FindNext();
 
     // ------------------------------------------------------------ fields, in declared order
     std::int32_t itemSize = 0;
@@ -289,6 +315,8 @@ private:
     // The parts that talk to the list control and the status bar; Windows-only
     // files implement them, the POSIX build has no control.
     bool QueryControlPlacement(std::int32_t column, ColumnPlacement& placement);
+    // The search text and flags the find dialog left in findRequest.
+    FindQuery PendingFindQuery();
     void ShowStatusText(const char16_t* text);
     // Sets the control's row count to viewRows' without scrolling it.
     void SetControlRowCount();

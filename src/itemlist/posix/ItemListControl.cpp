@@ -5,8 +5,8 @@
 #include "itemlist/ItemList.h"
 
 bool ItemList::QueryControlPlacement(std::int32_t, ColumnPlacement&) { return false; }
-void ItemList::ReadColumnState() {}
-void ItemList::ApplyColumnState() {}
+void ReadColumnState(ColumnState&) {}
+void ApplyColumnState(const ColumnState&) {}
 void ItemList::ShowStatusText(const char16_t*) {}
 
 void ItemList::SyncListView(bool) {}
@@ -32,6 +32,9 @@ void ItemList::SetExtendedStyle(std::uint32_t, bool) {}
 void ItemList::ApplyViewOptions(const AppOptions&) {}
 void ItemList::AutoSizeColumns() {}
 void ItemList::FocusList() {}
+void ItemList::EnsureRowVisible(std::int32_t) {}
+bool ItemList::OpenFindDialog(platform::WindowHandle) { return false; }
+FindQuery ItemList::PendingFindQuery() { return FindQuery{findText, kFindDown}; }
 void ItemList::DeleteAllRows() { viewRows.count = 0; }
 void ItemList::SetControlRowCount() {}
 void ItemList::RestoreRowStates(const unsigned char*, std::int32_t) {}

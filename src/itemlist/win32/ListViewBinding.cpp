@@ -26,6 +26,8 @@
 #include "resources/resource.h"
 #include "ui/win32/DpiScale.h"
 
+static_assert(LVIS_FOCUSED == kRowFocused && LVIS_SELECTED == kRowSelected, "the row state bits are the control's");
+
 namespace {
 
 HWND Control(platform::WindowHandle handle) { return static_cast<HWND>(handle); }
@@ -369,6 +371,10 @@ void ItemList::AutoSizeColumns() {
 
 void ItemList::FocusList() {
     if (listView) SetFocus(Control(listView));
+}
+
+void ItemList::EnsureRowVisible(std::int32_t row) {
+    if (listView) SendMessageW(Control(listView), LVM_ENSUREVISIBLE, WPARAM(row), FALSE);   // FALSE: wholly
 }
 
 // ---------------------------------------------------------------- the control's questions

@@ -7,6 +7,7 @@
 
 #include "cachelist/CacheItem.h"
 #include "cachelist/win32/CopySelectedCacheFiles.h"
+#include "itemlist/win32/ColumnSettingsDialog.h"
 #include "shell/AppState.h"
 #include "shell/CommandTable.h"
 #include "shell/WebAddress.h"
@@ -128,9 +129,9 @@ void MainWindow::Properties() {
 }
 
 void MainWindow::HtmlReportSelected() { MakeHtmlReport(*this, true); }
-void MainWindow::ChooseColumns() { DialogStandIn(IDM_CHOOSE_COLUMNS); }
+void MainWindow::ChooseColumns() { RunColumnSettings(app.list.columns, app.list.columnCount, window, listView); }
 void MainWindow::AutoSizeColumns() { app.list.AutoSizeColumns(); }
-void MainWindow::Find() { DialogStandIn(IDM_FIND); }
+void MainWindow::Find() { app.list.OpenFindDialog(window); }
 void MainWindow::DeselectAll() { app.list.DeselectAll(); }
 
 void MainWindow::ToggleTooltips() {

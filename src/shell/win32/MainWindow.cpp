@@ -328,7 +328,7 @@ LRESULT MainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (findMessage != 0 && message == findMessage && lParam) {
         const auto* request = reinterpret_cast<const FINDREPLACEW*>(lParam);
         if (request->Flags & FR_FINDNEXT) {
-            if (loadingState == 0) DialogStandIn(IDM_FIND);
+            if (loadingState == 0) app.list.FindNext();
         } else if (request->Flags & FR_DIALOGTERM) {
             findDialog = nullptr;
             app.list.FocusList();

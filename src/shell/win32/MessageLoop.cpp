@@ -1,7 +1,5 @@
 #include "shell/win32/MessageLoop.h"
 
-HWND findDialog = nullptr;
-
 int RunMessageLoop(HWND mainWindow, HACCEL accelerators) {
     MSG msg;
     // GetMessageW answers -1 on an error (a bad window handle): that ends the loop too.

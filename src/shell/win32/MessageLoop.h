@@ -3,10 +3,7 @@
 
 #include <windows.h>
 
-// The open find dialog, or null. The find command sets it when it opens the
-// dialog; the main window clears it when the dialog closes. The loop gives it
-// the first look at every message.
-extern HWND findDialog;
+#include "window/win32/FindDialogHandle.h"   // findDialog, the loop's first stop
 
 // Runs until WM_QUIT: each message goes to the find dialog's keyboard
 // handling, else to the accelerators of `mainWindow`, else to the main

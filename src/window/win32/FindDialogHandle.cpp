@@ -1,0 +1,3 @@
+#include "window/win32/FindDialogHandle.h"
+
+HWND findDialog = nullptr;

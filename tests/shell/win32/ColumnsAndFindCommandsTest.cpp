@@ -1,0 +1,181 @@
+// Choose Columns and Find in the main window: the column settings dialog's
+// result on the window's list, in the settings saved at the end and in the
+// next command-line export; the system's find dialog opened by the command,
+// searching through the find message, closed and opened again; and the
+// message loop handing the find dialog its keys.
+
+#include "shell/win32/MainWindowFixture.h"
+
+#include <commdlg.h>
+#include <dlgs.h>
+
+#include "platform/Profile.h"
+#include "resources/resource.h"
+#include "shell/CommandLineExport.h"
+#include "shell/win32/MessageLoop.h"
+
+using namespace windowtest;
+
+namespace {
+
+constexpr int kServerNameColumn = 4;
+
+std::string Utf16(std::u16string_view text) {
+    std::string bytes;
+    for (char16_t c : text) {
+        bytes.push_back(char(c & 0xFF));
+        bytes.push_back(char(c >> 8));
+    }
+    return bytes;
+}
+
+HWND ColumnSettingsDialog() {
+    std::vector<HWND> found = guitest::ThreadDialogs(L"Column Settings");
+    return found.empty() ? nullptr : found.front();
+}
+
+bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+
+class ColumnsAndFindTest : public MainWindowTest {
+protected:
+    void TearDown() override {
+        if (findDialog && IsWindow(findDialog)) DestroyWindow(findDialog);
+        findDialog = nullptr;
+        MainWindowTest::TearDown();
+    }
+    // The rows that are selected, top to bottom.
+    std::vector<int> SelectedRows() const {
+        std::vector<int> rows;
+        for (int row = -1; (row = ListView_GetNextItem(List(), row, LVNI_SELECTED)) >= 0;) rows.push_back(row);
+        return rows;
+    }
+    // The row whose cell in `column` is `text`; -1 when none.
+    int RowWith(int column, const std::u16string& text) const {
+        for (int row = 0; row < Rows(); ++row)
+            if (Cell(row, column) == text) return row;
+        return -1;
+    }
+};
+
+}  // namespace
+
+TEST_F(ColumnsAndFindTest, ChooseColumnsHidesAColumnForTheWindowTheSavedSettingsAndTheNextExport) {
+    const std::u16string database = CopyFixture("cache_ten.db");
+    Open(u"/loadfile \"" + database + u"\"", "", true);
+    ASSERT_GT(ListView_GetColumnWidth(List(), kServerNameColumn), 0);
+    {
+        guitest::Watchdog watchdog;
+        guitest::WhenShown(ColumnSettingsDialog, [](HWND dialog) {
+            HWND rows = GetDlgItem(dialog, IDC_COLS_LIST);
+            for (int row = 0; row < ListView_GetItemCount(rows); ++row) {
+                LVITEMW item{};
+                item.mask = LVIF_PARAM;
+                item.iItem = row;
+                ListView_GetItem(rows, &item);
+                if (item.lParam == kServerNameColumn) ListView_SetCheckState(rows, row, FALSE);
+            }
+            guitest::Click(dialog, IDOK);
+        });
+        Command(IDM_CHOOSE_COLUMNS);
+    }
+    EXPECT_EQ(ListView_GetColumnWidth(List(), kServerNameColumn), 0);
+    EXPECT_GT(ListView_GetColumnWidth(List(), kServerNameColumn - 1), 0);
+    EXPECT_EQ(GetFocus(), List());
+
+    // At the end the saved layout is the control's: Server Name has width 0.
+    DestroyWindow(main->window);
+    char16_t saved[512] = {};
+    const std::size_t length =
+        platform::ProfileReadString(u"General", u"Columns", u"", saved, 512, settings.c_str());
+    ASSERT_EQ(length, 143u);
+    EXPECT_EQ(std::u16string(saved, 12 * kServerNameColumn, 5), u"00 00");
+
+    // The next export reads that layout and leaves the column out.
+    const auto report = folder / "report.html";
+    CommandLine exportLine;
+    exportLine.Parse(u"/shtml \"" + testsupport::ToWide(report) + u"\" /loadfile \"" + database + u"\"");
+    AppState exportRun(exportLine);
+    int exitCode = -1;
+    ASSERT_TRUE(RunCommandLineExport(exportRun, exitCode));
+    EXPECT_EQ(exitCode, 0);
+    const std::string html = testsupport::ReadFileBytes(report);
+    EXPECT_NE(html.find(Utf16(u"Content Type")), std::string::npos);
+    EXPECT_EQ(html.find(Utf16(u"Server Name")), std::string::npos);
+    EXPECT_EQ(html.find(Utf16(u"server-107")), std::string::npos);
+}
+
+TEST_F(ColumnsAndFindTest, TheFindDialogSearchesClosesAndOpensAgainWithTheLastText) {
+    OpenOn("cache_ten.db", "", true);
+    const int target = RowWith(kServerNameColumn, u"server-107");
+    ASSERT_GT(target, 0);
+    ASSERT_EQ(SelectedRows(), std::vector<int>{0});
+
+    Command(IDM_FIND);
+    HWND first = findDialog;
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(IsWindowVisible(first));
+    EXPECT_TRUE(Checked(first, rad2));   // Down
+    Command(IDM_FIND);                   // one is open: nothing happens
+    EXPECT_EQ(findDialog, first);
+    EXPECT_EQ(guitest::ThreadDialogs().size(), 1u);
+
+    SetDlgItemTextW(first, edt1, L"SERVER-107");
+    guitest::Click(first, IDOK);   // Find Next, letter case folded
+    Settle();
+    EXPECT_EQ(SelectedRows(), std::vector<int>{target});
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_FOCUSED), target);
+
+    SelectRows({0});
+    guitest::Click(first, chx2);   // Match case: no row has the capitals
+    guitest::Click(first, rad1);   // Up
+    guitest::Click(first, IDOK);
+    Settle();
+    EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+
+    guitest::Click(first, IDCANCEL);
+    Settle();
+    EXPECT_EQ(findDialog, nullptr);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(GetFocus(), List());
+
+    Command(IDM_FIND);
+    HWND second = findDialog;
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(guitest::WindowText(GetDlgItem(second, edt1)), u"SERVER-107");
+    EXPECT_TRUE(Checked(second, rad2));
+    EXPECT_FALSE(Checked(second, rad1));
+    EXPECT_FALSE(Checked(second, chx1));
+    EXPECT_FALSE(Checked(second, chx2));
+    guitest::Click(second, IDOK);   // down from row 0, whole cell or not
+    Settle();
+    EXPECT_EQ(SelectedRows(), std::vector<int>{target});
+}
+
+TEST_F(ColumnsAndFindTest, TheMessageLoopGivesTheFindDialogItsKeys) {
+    OpenOn("cache_ten.db", "", true);
+    Command(IDM_FIND);
+    ASSERT_NE(findDialog, nullptr);
+    HWND edit = GetDlgItem(findDialog, edt1);
+    SetDlgItemTextW(findDialog, edt1, L"server-107");
+    SetFocus(edit);
+    ASSERT_EQ(GetFocus(), edit);
+
+    // Tab is dialog navigation: the plain dispatch of a test's pump leaves
+    // the focus where it is; the program's loop moves it on in the dialog.
+    PostMessageW(edit, WM_KEYDOWN, VK_TAB, 0x000F0001);
+    Settle();
+    EXPECT_EQ(GetFocus(), edit);
+    PostMessageW(edit, WM_KEYDOWN, VK_TAB, 0x000F0001);
+    PostThreadMessageW(GetCurrentThreadId(), WM_QUIT, 0, 0);
+    RunMessageLoop(main->window, nullptr);
+    EXPECT_NE(GetFocus(), edit);
+    EXPECT_TRUE(IsChild(findDialog, GetFocus()));
+
+    // Enter in the dialog is its Find Next.
+    SetFocus(edit);
+    PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostThreadMessageW(GetCurrentThreadId(), WM_QUIT, 0, 0);
+    RunMessageLoop(main->window, nullptr);
+    Settle();
+    EXPECT_EQ(SelectedRows(), std::vector<int>{RowWith(kServerNameColumn, u"server-107")});
+}
