@@ -10,8 +10,9 @@ import harness
 REAL_DB = harness.ROOT.parent / "shared" / "fixtures" / "real" / "mackeeper_cache.db"
 CAPTURE = harness.ROOT.parent / "shared" / "fixtures" / "real" / "ios17_safari"
 
+# The list's columns, by column number.
 COLUMN_TITLES = ["Filename", "Content Type", "URL", "Content Length", "Server Name", "Server Time",
-                 "Content Encoding", "Expiration Time", "Last Modified Time", "Referrer", "Etag", "Cache-Control"]
+                 "Expiration Time", "Last Modified Time", "Content Encoding", "Referrer", "Etag", "Cache-Control"]
 
 # Commands of the main window.
 IDM_ABOUT, IDM_CHOOSE_COLUMNS, IDM_ADVANCED_OPTIONS = 40003, 40011, 40031

@@ -3,6 +3,7 @@
 copying the selected rows' cached bodies (F4), Find, and an item's properties.
 Screenshots of each dialog over the main window go to build/windows/screenshots/."""
 import pathlib
+import subprocess
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
@@ -14,6 +15,10 @@ from dialogs import (COLUMN_TITLES, capture_bodies, capture_copy, files_below, r
 COPY_CAPTION = "Copy Selected Files To..."
 # The copy dialog's controls.
 FOLDER, BROWSE, NEW_NAME, SITE_DIRS, MODIFIED_TIME = 1005, 1006, 1007, 1008, 1009
+# Commands of the main window. Find and Properties are asked for as the menu
+# does: a key sent from outside to the window that loses the focus to the
+# dialog can stay pressed in Wine and type itself into the dialog.
+IDM_PROPERTIES, IDM_FIND = 40009, 40014
 # The system's find dialog: the text, Match whole word, Match case, Up, Down, Find Next.
 FIND_TEXT, WHOLE_WORD, MATCH_CASE, UP, DOWN, FIND_NEXT = 0x480, 0x410, 0x411, 0x420, 0x421, 1
 
@@ -100,7 +105,7 @@ def test_find_selects_the_rows_holding_a_fragment_downwards_and_upwards(program)
     matches = [r for r in range(rows) if any(folded(fragment) in folded(table[c][r]) for c in range(12))]
     assert len(matches) >= 3, matches
     running.probe("select", matches[0])   # the search goes on after the selected row
-    running.key("ctrl+f")
+    running.probe("command", IDM_FIND)
     wait_dialog(running, "Find")
     running.probe("settext", "Find", FIND_TEXT, fragment)
     running.probe("click", "Find", FIND_NEXT)
@@ -111,6 +116,7 @@ def test_find_selects_the_rows_holding_a_fragment_downwards_and_upwards(program)
     # Upwards from there: the match before, then on past the first row to the last match.
     running.probe("check", "Find", DOWN, 0)
     running.probe("check", "Find", UP, 1)
+    running.probe("click", "Find", UP)   # what the dialog takes its direction from
     running.probe("click", "Find", FIND_NEXT)
     running.wait_until(lambda s: s["first"] == str(matches[1]), "the match before, upwards")
     running.probe("click", "Find", FIND_NEXT)
@@ -125,7 +131,7 @@ def test_find_selects_the_rows_holding_a_fragment_downwards_and_upwards(program)
     running.probe("click", "Find", 2)
     wait_closed(running, "Find")
     # Opened again: the last text, downwards.
-    running.key("ctrl+f")
+    running.probe("command", IDM_FIND)
     dialog = wait_dialog(running, "Find")
     assert dialog[FIND_TEXT].text == "no-such-text-anywhere"
     assert dialog[DOWN].checked and not dialog[UP].checked
@@ -144,7 +150,7 @@ def test_properties_show_every_field_of_the_selected_row(program):
     table = [running.column(c) for c in range(12)]
     row = max(range(len(table[2])), key=lambda r: len(table[2][r]))   # the longest URL
     running.probe("select", row)
-    running.key("alt+Return")
+    running.probe("command", IDM_PROPERTIES)
     dialog = wait_dialog(running, "Properties")
     labels = [c for c in dialog.visible("static")]
     fields = [c for c in dialog.visible("edit")]
@@ -156,12 +162,23 @@ def test_properties_show_every_field_of_the_selected_row(program):
     # Placed 5 pixels above the bottom, then grown by a pixel.
     assert ok.visible and dialog.client[1] - ok.bottom == 4, (ok, dialog.client)
     assert ok.bottom <= dialog.client[1] and max(f.right for f in fields) <= dialog.client[0]
-    running.screenshot("dialog-properties")
+    running.screenshot("dialog-properties-longest-url")
     running.probe("click", "Properties", 1)
+    wait_closed(running, "Properties")
+    # A row as most are, for the picture; by a double click, as a user opens it.
+    running.probe("select", 0)
+    window = running.window_id()
+    subprocess.run(["xdotool", "mousemove", "--window", window, "150", "100", "click", "--repeat", "2", "1"],
+                   check=True)
+    dialog = wait_dialog(running, "Properties")
+    clicked = int(running.state()["first"])   # the row under the mouse
+    assert [c.text for c in dialog.visible("edit")] == [table[c][clicked] for c in range(12)]
+    running.screenshot("dialog-properties")
+    running.probe("close", "Properties")
     wait_closed(running, "Properties")
     # Several rows selected: nothing opens.
     running.probe("select", 0, 1)
-    running.key("alt+Return")
+    running.probe("command", IDM_PROPERTIES)
     running.wait_until(lambda s: s["selected"] == "2", "two rows selected")
     assert not running.succeeds("shown", "Properties")
     assert running.close() == 0

@@ -167,4 +167,3 @@ void MainWindow::AdvancedOptions() {
     PostMessageW(window, UM_RELOAD, 0, 0);
 }
 
-void MainWindow::DialogStandIn(std::int32_t) {}

@@ -98,8 +98,6 @@ public:
     void CopyCacheFiles();
     void OpenLink();
     void AdvancedOptions();
-    // The dialog of `commandId` is not part of this build yet: does nothing.
-    void DialogStandIn(std::int32_t commandId);
 
     // The item count and selection in the status bar, followed by why the
     // last load could not read the database when it could not.

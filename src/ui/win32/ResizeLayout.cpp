@@ -24,8 +24,11 @@ void ResizeLayout::MoveChild(HDWP& deferInfo, int controlId, int fx, int fy, int
         const int dx = client.right - initialClient.right;
         const int dy = client.bottom - initialClient.bottom;
         const RECT& r = entries[i].rect;
+        // A moved control is painted afresh: the bits the system would copy
+        // from its old place may already hold a neighbour that grew over it.
         deferInfo = DeferWindowPos(deferInfo, control, nullptr, r.left + fx * dx, r.top + fy * dy,
-                                   (r.right - r.left) + fw * dx, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+                                   (r.right - r.left) + fw * dx, r.bottom - r.top,
+                                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
         return;
     }
 }
