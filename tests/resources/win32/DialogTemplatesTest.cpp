@@ -70,16 +70,16 @@ const DialogSpec kDialogs[] = {
         Button(IDC_EXC_CONTINUE, L"Continue", 95, 104, 80, 14),
         Button(IDC_EXC_TERMINATE, L"Terminate Application", 182, 104, 80, 14),
     }},
-    {"CopyFiles", IDD_COPY_FILES, L"Copy Selected Files To...", 300, 99, L"MS Shell Dlg", true, false, {
-        Edit(IDC_COPY_FOLDER, 7, 7, 262, 13, ES_AUTOHSCROLL),
-        Button(IDC_COPY_BROWSE, L"...", 275, 7, 18, 13),
-        CheckBox(IDC_COPY_NEW_NAME, L"Copy as new name if filename already exists", 7, 28, 286, 10),
-        CheckBox(IDC_COPY_SITE_DIRS, L"Save the files in the directory structure of the Web site", 7, 42, 286, 10),
+    {"CopyFiles", IDD_COPY_FILES, L"Copy Selected Files To...", 334, 99, L"MS Shell Dlg", true, false, {
+        Edit(IDC_COPY_FOLDER, 7, 7, 296, 13, ES_AUTOHSCROLL),
+        Button(IDC_COPY_BROWSE, L"...", 309, 7, 18, 13),
+        CheckBox(IDC_COPY_NEW_NAME, L"Copy as new name if filename already exists", 7, 28, 320, 10),
+        CheckBox(IDC_COPY_SITE_DIRS, L"Save the files in the directory structure of the Web site", 7, 42, 320, 10),
         CheckBox(IDC_COPY_MODIFIED_TIME,
                  L"Update the modified time of the copied files according to modified time in the Web server",
-                 7, 56, 286, 10),
-        DefaultButton(IDOK, L"OK", 186, 78, 50, 14),
-        Button(IDCANCEL, L"Cancel", 243, 78, 50, 14),
+                 7, 56, 320, 10),
+        DefaultButton(IDOK, L"OK", 220, 78, 50, 14),
+        Button(IDCANCEL, L"Cancel", 277, 78, 50, 14),
     }},
     {"AdvancedOptions", IDD_ADVANCED_OPTIONS, L"Advanced Options", 332, 98, L"MS Shell Dlg", true, false, {
         Label(IDC_ADV_PATH_LABEL, L"Safari Cache File (cache.db) :", 7, 7, 194, 9),
@@ -99,22 +99,22 @@ const DialogSpec kDialogs[] = {
         Label(IDC_ABOUT_TRANSLATOR, L"", 7, 61, 120, 8),
         DefaultButton(IDOK, L"OK", 145, 57, 43, 14),
     }},
-    {"ColumnSettings", IDD_COLUMN_SETTINGS, L"Column Settings", 216, 215, L"MS Shell Dlg", false, true, {
+    {"ColumnSettings", IDD_COLUMN_SETTINGS, L"Column Settings", 240, 215, L"MS Shell Dlg", false, true, {
         Label(IDC_COLS_HINT, L"Check the columns that you would like to make visible. Use the Move Up and "
-                             L"Move Down buttons to reorder the columns", 7, 7, 202, 19),
-        {IDC_COLS_LIST, L"SysListView32", L"", 7, 28, 145, 129,
+                             L"Move Down buttons to reorder the columns", 7, 7, 226, 19),
+        {IDC_COLS_LIST, L"SysListView32", L"", 7, 28, 169, 129,
          LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | WS_TABSTOP, LVS_TYPEMASK, LVS_REPORT},
-        Button(IDC_COLS_MOVE_UP, L"Move &Up", 159, 30, 50, 14),
-        Button(IDC_COLS_MOVE_DOWN, L"Move &Down", 159, 47, 50, 14),
-        Button(IDC_COLS_SHOW, L"&Show", 159, 64, 50, 14),
-        Button(IDC_COLS_HIDE, L"&Hide", 159, 81, 50, 14),
-        Button(IDC_COLS_DEFAULT, L"Default", 159, 98, 50, 14),
-        Label(IDC_COLS_WIDTH_LABEL, L"Width of selected column (in pixels):", 7, 168, 114, 8),
-        Edit(IDC_COLS_WIDTH, 124, 166, 26, 13, ES_NUMBER),
+        Button(IDC_COLS_MOVE_UP, L"Move &Up", 183, 30, 50, 14),
+        Button(IDC_COLS_MOVE_DOWN, L"Move &Down", 183, 47, 50, 14),
+        Button(IDC_COLS_SHOW, L"&Show", 183, 64, 50, 14),
+        Button(IDC_COLS_HIDE, L"&Hide", 183, 81, 50, 14),
+        Button(IDC_COLS_DEFAULT, L"Default", 183, 98, 50, 14),
+        Label(IDC_COLS_WIDTH_LABEL, L"Width of selected column (in pixels):", 7, 168, 140, 8),
+        Edit(IDC_COLS_WIDTH, 150, 166, 26, 13, ES_NUMBER),
         // An etched line may be fitted to its edge by the control, so only its place is checked.
-        {-1, L"Static", L"", 7, 186, 202, 2, 0, kStaticType, SS_ETCHEDHORZ, true, false},
-        DefaultButton(IDOK, L"OK", 102, 193, 50, 14),
-        Button(IDCANCEL, L"Cancel", 159, 193, 50, 14),
+        {-1, L"Static", L"", 7, 186, 226, 2, 0, kStaticType, SS_ETCHEDHORZ, true, false},
+        DefaultButton(IDOK, L"OK", 126, 193, 50, 14),
+        Button(IDCANCEL, L"Cancel", 183, 193, 50, 14),
     }},
 };
 
@@ -161,6 +161,8 @@ TEST_P(DialogTemplate, HasItsFrameCaptionSizeAndFont) {
     EXPECT_EQ(style & WS_VISIBLE, 0u) << "created invisibly, shown by whoever runs it";
     EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), DWORD(WS_CAPTION | WS_SYSMENU));
     EXPECT_EQ((style & WS_THICKFRAME) != 0, spec.resizable);
+    // A resizable dialog repaints after its controls moved; it must not paint over them.
+    EXPECT_EQ((style & WS_CLIPCHILDREN) != 0, spec.resizable);
     EXPECT_EQ((style & DS_MODALFRAME) != 0, !spec.resizable);
     EXPECT_EQ((style & DS_CENTER) != 0, spec.centred);
     EXPECT_EQ(TextOf(dialog_), spec.caption);
