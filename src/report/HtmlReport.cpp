@@ -7,10 +7,9 @@
 #include "report/ReportWriter.h"
 #include "base/Descramble.h"
 #include "base/StoredTexts.h"
+#include "resources/ProgramVersion.h"
 
 namespace {
-
-constexpr char16_t kProductName[] = u"Drovemark";
 
 // A cell text as the HTML writers put it in a cell: escaped, adjusted by the
 // list, and given a non-breaking space when it is empty or starts with a
@@ -149,7 +148,7 @@ void WriteHtmlPageHeader(ItemList& list, ReportOutput& output, ReportFormat form
     credit += u" <a href=\"";
     credit += homePage;
     credit += u"\" target=\"newwin\">";
-    credit += kProductName;
+    credit += kProgramName;
     credit += u"</a></h4><p>";
     if (credit.size() > std::size_t(limits::kCreditLineChars)) credit.resize(limits::kCreditLineChars);
     WriteText(list, output, credit);

@@ -47,13 +47,15 @@ void WriteFileBytes(const fs::path& p, const std::string& bytes) {
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-std::string Utf16File(const std::u16string& text) {
-    std::string bytes = "\xFF\xFE";
+std::string Utf16Bytes(std::u16string_view text) {
+    std::string bytes;
     for (char16_t c : text) {
         bytes.push_back(char(c & 0xFF));
         bytes.push_back(char(c >> 8));
     }
     return bytes;
 }
+
+std::string Utf16File(const std::u16string& text) { return "\xFF\xFE" + Utf16Bytes(text); }
 
 }  // namespace testsupport

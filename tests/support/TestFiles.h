@@ -4,6 +4,7 @@
 // themselves, only on copies in a scratch folder.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace testsupport {
 
@@ -28,6 +29,9 @@ private:
 std::u16string ToWide(const std::filesystem::path& p);
 std::string ReadFileBytes(const std::filesystem::path& p);
 void WriteFileBytes(const std::filesystem::path& p, const std::string& bytes);
+// The UTF-16LE bytes of `text`, without a byte-order mark (to look for a
+// text inside a file the program wrote).
+std::string Utf16Bytes(std::u16string_view text);
 // The bytes of a UTF-16LE text file with its byte-order mark.
 std::string Utf16File(const std::u16string& text);
 

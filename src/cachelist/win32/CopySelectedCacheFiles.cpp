@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "platform/WaitCursor.h"
 #include "platform/win32/WideCast.h"
+#include "resources/ProgramVersion.h"
 
 void CopySelectedCacheFiles(HWND owner, CacheItemList& list, CopyOptions& options, const char16_t* databasePath) {
     if (options.copyFilesFolder[0] == 0)
@@ -21,7 +22,7 @@ void CopySelectedCacheFiles(HWND owner, CacheItemList& list, CopyOptions& option
 
     // A file standing at the path is no folder to copy into either.
     if (!CreateDirectoryPath(options.copyFilesFolder)) {
-        MessageBoxW(owner, W(GetString(kStrFolderAccessFailed)), L"Drovemark", MB_OK | MB_ICONWARNING);
+        MessageBoxW(owner, W(GetString(kStrFolderAccessFailed)), W(kProgramName), MB_OK | MB_ICONWARNING);
         return;
     }
 

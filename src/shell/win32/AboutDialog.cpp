@@ -4,6 +4,7 @@
 #include "base/StoredTexts.h"
 #include "i18n/LanguageFile.h"
 #include "platform/win32/WideCast.h"
+#include "resources/ProgramVersion.h"
 #include "resources/resource.h"
 #include "shell/WebAddress.h"
 #include "ui/win32/DpiScale.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr char16_t kProgramName[] = u"Drovemark";
 constexpr std::size_t kTextChars = 255;
 constexpr int kLinkFontHeight = 10;
 constexpr COLORREF kLinkColour = RGB(0, 0, 192);

@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "platform/WaitCursor.h"
 #include "platform/win32/WideCast.h"
+#include "resources/ProgramVersion.h"
 #include "resources/resource.h"
 #include "shell/AppState.h"
 #include "shell/CommandLine.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr char16_t kProgramName[] = u"Drovemark";
 constexpr int kLinkFontHeight = 14;
 constexpr int kStatusPartRight[2] = {300, 1024};   // right edges of the status bar's parts, at 96 DPI
 constexpr int kWindowWidth = 640, kWindowHeight = 480;

@@ -15,9 +15,11 @@
 #include "itemlist/win32/ListViewBinding.h"
 #include "support/FakeItemList.h"
 #include "support/win32/GuiTestSupport.h"
+#include "support/win32/ListHost.h"
 #include "window/win32/WindowBase.h"
 
 using namespace testsupport;
+using guitest::ListHost;
 
 namespace {
 
@@ -25,18 +27,6 @@ namespace {
 class SearchedList : public FakeItemList {
 public:
     bool IsColumnSearchable(std::int32_t) override { return true; }
-};
-
-// The list control's parent: passes the control's questions to the list.
-class ListHost : public WindowBase {
-public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        LRESULT answer = 0;
-        if (message == WM_NOTIFY && list && HandleListNotification(*list, reinterpret_cast<NMHDR*>(lParam), answer))
-            return answer;
-        return WindowBase::WindowProc(message, wParam, lParam);
-    }
-    ItemList* list = nullptr;
 };
 
 constexpr int kReferrerColumn = 9;   // hidden in the control

@@ -11,19 +11,20 @@
 
 #include <map>
 #include <set>
-
-#include "base/TextCompare.h"
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/TextCompare.h"
 #include "itemlist/win32/ListViewBinding.h"
 #include "settings/AppOptions.h"
 #include "support/FakeItemList.h"
 #include "support/win32/GuiTestSupport.h"
+#include "support/win32/ListHost.h"
 #include "window/win32/WindowBase.h"
 
 using namespace testsupport;
+using guitest::ListHost;
 
 namespace {
 
@@ -32,18 +33,6 @@ class FilteredList : public FakeItemList {
 public:
     bool IncludeItemInView(const ListItem*, std::int32_t index) override { return hidden.count(index) == 0; }
     std::set<std::int32_t> hidden;
-};
-
-// The list control's parent: passes the control's questions to the list.
-class ListHost : public WindowBase {
-public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        LRESULT answer = 0;
-        if (message == WM_NOTIFY && list && HandleListNotification(*list, reinterpret_cast<NMHDR*>(lParam), answer))
-            return answer;
-        return WindowBase::WindowProc(message, wParam, lParam);
-    }
-    ItemList* list = nullptr;
 };
 
 class ListViewBindingTest : public testing::Test {

@@ -20,15 +20,6 @@ namespace {
 
 constexpr int kServerNameColumn = 4;
 
-std::string Utf16(std::u16string_view text) {
-    std::string bytes;
-    for (char16_t c : text) {
-        bytes.push_back(char(c & 0xFF));
-        bytes.push_back(char(c >> 8));
-    }
-    return bytes;
-}
-
 HWND ColumnSettingsDialog() {
     std::vector<HWND> found = guitest::ThreadDialogs(L"Column Settings");
     return found.empty() ? nullptr : found.front();
@@ -99,9 +90,9 @@ TEST_F(ColumnsAndFindTest, ChooseColumnsHidesAColumnForTheWindowTheSavedSettings
     ASSERT_TRUE(RunCommandLineExport(exportRun, exitCode));
     EXPECT_EQ(exitCode, 0);
     const std::string html = testsupport::ReadFileBytes(report);
-    EXPECT_NE(html.find(Utf16(u"Content Type")), std::string::npos);
-    EXPECT_EQ(html.find(Utf16(u"Server Name")), std::string::npos);
-    EXPECT_EQ(html.find(Utf16(u"server-107")), std::string::npos);
+    EXPECT_NE(html.find(testsupport::Utf16Bytes(u"Content Type")), std::string::npos);
+    EXPECT_EQ(html.find(testsupport::Utf16Bytes(u"Server Name")), std::string::npos);
+    EXPECT_EQ(html.find(testsupport::Utf16Bytes(u"server-107")), std::string::npos);
 }
 
 TEST_F(ColumnsAndFindTest, TheFindDialogSearchesClosesAndOpensAgainWithTheLastText) {

@@ -17,17 +17,6 @@ using namespace windowtest;
 using testsupport::ReadFileBytes;
 
 namespace {
-std::string Utf16(std::u16string_view text) {
-    std::string bytes;
-    for (char16_t c : text) {
-        bytes.push_back(char(c & 0xFF));
-        bytes.push_back(char(c >> 8));
-    }
-    return bytes;
-}
-}  // namespace
-
-namespace {
 
 // The header arrow of every column: -1 none, else its image index.
 std::vector<int> Arrows(HWND list) {
@@ -216,7 +205,7 @@ TEST_F(MainWindowTest, ACloseDuringALoadStopsTheLoadThenClosesAndSavesTheSetting
     EXPECT_GE(app->list.itemCount, 100);
     EXPECT_TRUE(QuitPosted());
     const std::string saved = ReadFileBytes(folder / "drovemark.cfg");
-    EXPECT_NE(saved.find(Utf16(u"WinPos=")), std::string::npos);
+    EXPECT_NE(saved.find(testsupport::Utf16Bytes(u"WinPos=")), std::string::npos);
 }
 
 TEST_F(MainWindowTest, TheEndOfTheSessionDuringALoadSavesAtOnceStopsTheLoadAndEndsTheRun) {
@@ -326,7 +315,7 @@ TEST_F(MainWindowTest, ClosingSavesWindowColumnsAndSortAndDeletesTheReport) {
     EXPECT_FALSE(platform::PathExists(main->reportPath));
     const std::string saved = ReadFileBytes(folder / "drovemark.cfg");
     for (const char16_t* key : {u"WinPos=2C 00 00 00", u"Columns=78 00 00 00", u"Sort=4099", u"ShowGridLines=0"})
-        EXPECT_NE(saved.find(Utf16(key)), std::string::npos) << std::string(key, key + 6);
+        EXPECT_NE(saved.find(testsupport::Utf16Bytes(key)), std::string::npos) << std::string(key, key + 6);
 }
 
 TEST_F(MainWindowTest, TheEndOfTheSessionSavesOnceAndALaterDestroyKeepsThatSave) {
@@ -334,7 +323,7 @@ TEST_F(MainWindowTest, TheEndOfTheSessionSavesOnceAndALaterDestroyKeepsThatSave)
     EXPECT_NE(SendMessageW(main->window, WM_QUERYENDSESSION, 0, 0), 0);
     EXPECT_TRUE(QuitPosted());
     const std::string first = ReadFileBytes(folder / "drovemark.cfg");
-    ASSERT_NE(first.find(Utf16(u"ShowGridLines=0")), std::string::npos);
+    ASSERT_NE(first.find(testsupport::Utf16Bytes(u"ShowGridLines=0")), std::string::npos);
     // The window is still there until the loop ends; its rows still answer.
     EXPECT_EQ(Rows(), 10);
     app->options.showGridLines = 1;
