@@ -9,16 +9,17 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import harness   # noqa: E402
 from harness import windows_only   # noqa: E402
-from dialogs import (COLUMN_TITLES, capture_bodies, capture_copy, files_below, read_dialog, read_settings,   # noqa: E402
+from dialogs import (COLUMN_TITLES, capture_bodies, capture_copy, read_dialog, read_settings,   # noqa: E402
                      real_copy, snapshot, wait_closed, wait_dialog, wait_files, write_settings)
 
 COPY_CAPTION = "Copy Selected Files To..."
 # The copy dialog's controls.
 FOLDER, BROWSE, NEW_NAME, SITE_DIRS, MODIFIED_TIME = 1005, 1006, 1007, 1008, 1009
-# Commands of the main window. Find and Properties are asked for as the menu
-# does: a key sent from outside to the window that loses the focus to the
-# dialog can stay pressed in Wine and type itself into the dialog.
-IDM_PROPERTIES, IDM_FIND = 40009, 40014
+# Commands of the main window. The dialogs are opened as the menu does (the
+# accelerator table's keys are checked by the resource tests): a key sent from
+# outside to the window that loses the focus to the dialog can stay pressed in
+# Wine, and then types itself into the dialog or opens it again.
+IDM_PROPERTIES, IDM_FIND, IDM_COPY_CACHE_FILES = 40009, 40014, 40025
 # The system's find dialog: the text, Match whole word, Match case, Up, Down, Find Next.
 FIND_TEXT, WHOLE_WORD, MATCH_CASE, UP, DOWN, FIND_NEXT = 0x480, 0x410, 0x411, 0x420, 0x421, 1
 
@@ -41,7 +42,7 @@ def test_f4_copies_the_selected_rows_bodies_in_both_modes(program):
 
     # Flat: three rows, under their own names.
     running.probe("select", 0, 2, 4)
-    running.key("F4")
+    running.probe("command", IDM_COPY_CACHE_FILES)
     dialog = wait_dialog(running, COPY_CAPTION)
     assert dialog[FOLDER].text == program.path_arg(program.config) + "\\CacheFiles", dialog[FOLDER]
     assert dialog[NEW_NAME].checked and not dialog[SITE_DIRS].checked and not dialog[MODIFIED_TIME].checked
@@ -64,7 +65,7 @@ def test_f4_copies_the_selected_rows_bodies_in_both_modes(program):
 
     # The directory structure of the web site: the other three rows, each below its host.
     running.probe("select", 1, 3, 5)
-    running.key("F4")
+    running.probe("command", IDM_COPY_CACHE_FILES)
     dialog = wait_dialog(running, COPY_CAPTION)
     assert dialog[FOLDER].text == program.path_arg(flat)   # the folder of the last copy
     site = program.work / "site"
@@ -78,7 +79,7 @@ def test_f4_copies_the_selected_rows_bodies_in_both_modes(program):
     assert sorted(files.values()) == sorted(bodies[urls[row]] for row in (1, 3, 5))
 
     # Cancel copies nothing and keeps the options.
-    running.key("F4")
+    running.probe("command", IDM_COPY_CACHE_FILES)
     wait_dialog(running, COPY_CAPTION)
     running.probe("settext", COPY_CAPTION, FOLDER, program.path_arg(program.work / "never"))
     running.probe("click", COPY_CAPTION, 2)

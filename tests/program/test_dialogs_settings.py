@@ -10,8 +10,8 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import harness   # noqa: E402
 from harness import windows_only   # noqa: E402
-from dialogs import (COLUMN_TITLES, IDM_ABOUT, IDM_CHOOSE_COLUMNS, read_dialog, read_settings, real_copy,   # noqa: E402
-                     wait_closed, wait_dialog, write_settings)
+from dialogs import (COLUMN_TITLES, IDM_ABOUT, IDM_ADVANCED_OPTIONS, IDM_CHOOSE_COLUMNS, read_dialog,   # noqa: E402
+                     read_settings, real_copy, wait_closed, wait_dialog)
 
 ADVANCED = "Advanced Options"
 PATH, DEFAULT, BROWSE, REMEMBER = 1008, 1006, 1007, 1009
@@ -41,8 +41,8 @@ def test_advanced_options_choose_the_database_and_reload(program):
     wait_closed(running, ADVANCED)
     assert running.wait_loaded(program.path_arg(real))["rows"] == "198"
 
-    # Opened again (F9) over the list: it shows the path; resized, the field stretches.
-    running.key("F9")
+    # Opened again over the list: it shows the path; resized, the field stretches.
+    running.probe("command", IDM_ADVANCED_OPTIONS)
     dialog = wait_dialog(running, ADVANCED)
     assert dialog[PATH].text == program.path_arg(real) and dialog[REMEMBER].checked
     running.probe("resize", ADVANCED, dialog.window[0] + 250, dialog.window[1] + 80)
@@ -61,7 +61,7 @@ def test_advanced_options_choose_the_database_and_reload(program):
     assert running.wait_loaded(program.path_arg(small))["rows"] == "20"
 
     # Cancel keeps the database.
-    running.key("F9")
+    running.probe("command", IDM_ADVANCED_OPTIONS)
     wait_dialog(running, ADVANCED)
     running.probe("settext", ADVANCED, PATH, program.path_arg(real))
     running.probe("click", ADVANCED, 2)
@@ -70,7 +70,7 @@ def test_advanced_options_choose_the_database_and_reload(program):
 
     # A path where no database is: an empty list, and the status bar says why.
     missing = program.path_arg(program.work / "missing.db")
-    running.key("F9")
+    running.probe("command", IDM_ADVANCED_OPTIONS)
     wait_dialog(running, ADVANCED)
     running.probe("settext", ADVANCED, PATH, missing)
     running.probe("click", ADVANCED, 1)
