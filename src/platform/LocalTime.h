@@ -2,8 +2,10 @@
 // Local time of a UTC time stamp (100-ns intervals since 1601, UTC), with the
 // offset from UTC that the user's time zone has AT THE STAMP'S OWN INSTANT:
 // a summer stamp shows in summer time even when it is winter now.
-//   Windows: SystemTimeToTzSpecificLocalTime with the current time zone.
-//   POSIX:   localtime_r, honouring TZ.
+//   Windows: SystemTimeToTzSpecificLocalTime with the zone's rules of the
+//            stamp's year, asked of the system once per year.
+//   POSIX:   localtime_r, honouring TZ; the zone's offsets and changes over
+//            about a year are asked for once and remembered.
 
 #include <cstdint>
 
@@ -12,6 +14,10 @@ namespace platform {
 // False, with `local` unchanged, when the stamp lies outside what the
 // platform can convert.
 bool UtcToLocalStamp(std::int64_t utc, std::int64_t& local);
+
+// Reads the user's time zone again (after TZ or the system's zone changed):
+// what was remembered of the old zone is forgotten.
+void ReloadTimeZone();
 
 // Test seam: a replacement time-zone rule (the same contract); null restores the system's.
 using TimeZoneRule = bool (*)(std::int64_t utc, std::int64_t& local);

@@ -28,6 +28,10 @@ const TIME_ZONE_INFORMATION* RulesOfYear(WORD year) {
 
 }  // namespace
 
+void ForgetSystemTimeZone() {
+    for (YearRules& slot : yearRules) slot.valid = false;
+}
+
 bool SystemUtcToLocalStamp(std::int64_t utc, std::int64_t& local) {
     if (utc < 0) return false;
     FILETIME ft{DWORD(std::uint64_t(utc) & 0xFFFFFFFFu), DWORD(std::uint64_t(utc) >> 32)};

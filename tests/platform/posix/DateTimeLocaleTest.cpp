@@ -42,7 +42,8 @@ TEST(FormatShortDateTimePosix, IsoInTheCLocaleOtherwiseTheLocalesForm) {
     EXPECT_EQ(FormatIn("en_US.UTF-8", t), "11/06/1994 08:49:37 AM");
 }
 
-// Switches TZ for one test.
+// Switches TZ for one test, as a program whose zone changed does: the
+// environment, then ReloadTimeZone.
 class ZoneScope {
 public:
     explicit ZoneScope(const char* zone) {
@@ -50,12 +51,12 @@ public:
         had_ = old != nullptr;
         if (had_) saved_ = old;
         setenv("TZ", zone, 1);
-        tzset();
+        platform::ReloadTimeZone();
     }
     ~ZoneScope() {
         if (had_) setenv("TZ", saved_.c_str(), 1);
         else unsetenv("TZ");
-        tzset();
+        platform::ReloadTimeZone();
     }
 
 private:
@@ -83,4 +84,49 @@ TEST(UtcToLocalStampPosix, UsesTheOffsetInForceAtTheStampsOwnDate) {
     std::int64_t local = 0;
     ASSERT_TRUE(platform::UtcToLocalStamp(Stamp(2023, 7, 15, 12, 0, 0) + 1234567, local));
     EXPECT_EQ(local, Stamp(2023, 7, 15, 14, 0, 0) + 1234567);   // sub-second parts kept
+}
+
+// The offset of a day is remembered; every stamp must still get the offset
+// in force at its own second, also on the days the offset changes, in zones
+// whose changes fall at half and quarter hours, and after the zone changed.
+TEST(UtcToLocalStampPosix, RememberedDaysGiveTheSameTimesAsAskingForEveryStamp) {
+    constexpr std::int64_t kTicks = 10000000, kEpoch = 116444736000000000;
+    auto offsetAt = [](std::int64_t t) {
+        std::tm fields;
+        const std::time_t tt = static_cast<std::time_t>(t);
+        return localtime_r(&tt, &fields) ? long(fields.tm_gmtoff) : -99999L;
+    };
+    auto expectSame = [&](const char* name, std::int64_t t) {
+        std::int64_t local = 0;
+        ASSERT_TRUE(platform::UtcToLocalStamp(kEpoch + t * kTicks + 5, local)) << name << " " << t;
+        ASSERT_EQ(local, kEpoch + (t + offsetAt(t)) * kTicks + 5) << name << " at " << t;
+    };
+    for (const char* name : {"Europe/Berlin", "Australia/Lord_Howe", "America/St_Johns", "Asia/Kathmandu",
+                             "Pacific/Apia", "UTC"}) {
+        ZoneScope zone(name);
+        int changes = 0;
+        // Two years from 2011 (when Apia skipped a day) in steps of 7 minutes 13
+        // seconds; at every change of offset, the seconds around it.
+        const std::int64_t start = 1293840000;
+        long previous = offsetAt(start);
+        for (std::int64_t s = start; s < start + 2 * 366 * 86400; s += 433) {
+            expectSame(name, s);
+            const long now = offsetAt(s);
+            if (now == previous) continue;
+            std::int64_t before = s - 433, after = s;   // the change lies in (before, after]
+            while (after - before > 1) {
+                const std::int64_t middle = before + (after - before) / 2;
+                (offsetAt(middle) == now ? after : before) = middle;
+            }
+            for (std::int64_t t = after - 2; t <= after + 1; ++t) expectSame(name, t);
+            previous = now;
+            ++changes;
+        }
+        if (std::string(name) != "UTC" && std::string(name) != "Asia/Kathmandu") EXPECT_GE(changes, 3) << name;
+    }
+    // Back in a zone the memory has seen, after others: its own offsets again.
+    ZoneScope berlin("Europe/Berlin");
+    std::int64_t local = 0;
+    ASSERT_TRUE(platform::UtcToLocalStamp(Stamp(2023, 7, 15, 12, 0, 0), local));
+    EXPECT_EQ(local, Stamp(2023, 7, 15, 14, 0, 0));
 }
