@@ -106,14 +106,24 @@ void ItemList::SortItemsByKeys() {
     auto recordAt = [&](std::int32_t i) {
         return reinterpret_cast<ListItem*>(block + std::size_t(i) * std::size_t(size));
     };
+    const SortKey firstKey = commandLineSortKeys[0];
+    const std::int32_t firstColumn = firstKey & kSortColumnMask;
+    bool byText = true;   // the first key orders every item by its text
+    for (std::int32_t i = 0; i < itemCount && byText; ++i)
+        byText = recordAt(i)->Compare(firstColumn, recordAt(i)) == kCompareByText;
+
     // A comparison sort asks for each item's text about log2(n) times: a text
     // the list keeps (one not written into a scratch buffer) is fetched and
-    // measured once per item and key for the whole sort.
+    // measured once per item and key for the whole sort. Ordered by one text
+    // alone, each item's text is asked for only once per few characters of
+    // it, and keeping them would cost 16 bytes an item at the sort's peak.
     const std::size_t limit = std::size_t(GetTextBufferSize() > 0 ? GetTextBufferSize() - 1 : 0);
     const std::size_t keyCount = std::size_t(commandLineSortKeyCount);
-    std::vector<std::u16string_view> kept(std::size_t(itemCount) * keyCount);   // null data: not fetched yet
+    std::vector<std::u16string_view> kept;   // null data: not fetched yet
+    if (keyCount > 1 || !byText) kept.resize(std::size_t(itemCount) * keyCount);
     // Item `item`'s text for key `k` (in `column`), read through scratch buffer `side`.
     auto keptText = [&](std::int32_t item, std::int32_t k, std::int32_t column, std::int32_t side) {
+        if (kept.empty()) return std::u16string_view(ItemText(recordAt(item), column, side));
         std::u16string_view& slot = kept[std::size_t(item) * keyCount + std::size_t(k)];
         if (slot.data()) return slot;
         const char16_t* text = ItemText(recordAt(item), column, side);
@@ -128,11 +138,6 @@ void ItemList::SortItemsByKeys() {
         return CompareByKeys(*this, recordAt(x), recordAt(y), limit, textOf, firstKey);
     };
 
-    const SortKey firstKey = commandLineSortKeys[0];
-    const std::int32_t firstColumn = firstKey & kSortColumnMask;
-    bool byText = true;   // the first key orders every item by its text
-    for (std::int32_t i = 0; i < itemCount && byText; ++i)
-        byText = recordAt(i)->Compare(firstColumn, recordAt(i)) == kCompareByText;
     if (!byText) {
         std::stable_sort(order.begin(), order.end(),
                          [&](std::int32_t x, std::int32_t y) { return compareFrom(x, y, 0) < 0; });

@@ -30,20 +30,31 @@ void OrderByText(std::int32_t* order, std::size_t count, bool descending, TextOf
         std::size_t skip;         // characters all its texts agree on
     };
     std::vector<Run> runs{{0, count, 0}};
+    // Each item of a run with its characters and its place in the run. Equal
+    // characters are ordered by that place, which keeps the order stable
+    // without the buffer of a stable sort (as large again as `keyed`).
     std::vector<std::pair<TextPrefix, std::int32_t>> keyed;
+    std::vector<std::int32_t> runItems;
+    // The first run holds every item: room for it at once, rather than the
+    // old and the new block side by side while a growing vector moves.
+    keyed.reserve(count);
+    runItems.reserve(count);
     while (!runs.empty()) {
         const Run run = runs.back();
         runs.pop_back();
         keyed.clear();
+        runItems.assign(order + run.begin, order + run.end);
         for (std::size_t i = run.begin; i < run.end; ++i) {
-            const std::int32_t item = order[i];
-            const std::u16string_view view = textOf(item);
-            keyed.emplace_back(TextPrefix(view.substr(run.skip < view.size() ? run.skip : view.size())), item);
+            const std::u16string_view view = textOf(order[i]);
+            keyed.emplace_back(TextPrefix(view.substr(run.skip < view.size() ? run.skip : view.size())),
+                               std::int32_t(i - run.begin));
         }
-        std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
-            return descending ? b.first < a.first : a.first < b.first;
+        std::sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
+            if (a.first != b.first) return descending ? b.first < a.first : a.first < b.first;
+            return a.second < b.second;
         });
-        for (std::size_t i = run.begin; i < run.end; ++i) order[i] = keyed[i - run.begin].second;
+        for (std::size_t i = run.begin; i < run.end; ++i)
+            order[i] = runItems[std::size_t(keyed[i - run.begin].second)];
         for (std::size_t from = 0; from < keyed.size();) {
             std::size_t to = from + 1;
             while (to < keyed.size() && keyed[to].first == keyed[from].first) ++to;

@@ -117,15 +117,17 @@ protected:
 };
 
 // Many texts, short and long, sharing first characters and differing in
-// case: the sorted column is in the comparison's order both ways.
-TEST(SortByKeys, ManyTextsFollowTheComparisonAscendingAndDescending) {
+// case: the items come out in the comparison's order both ways, and items
+// whose texts compare equal (equal but for case, or the same) keep the order
+// they had, as a stable sort leaves them.
+TEST(SortByKeys, ManyTextsFollowTheComparisonAscendingAndDescendingStably) {
     const char16_t alphabet[] = u"aAbB_Z\u00E9";
     std::uint32_t state = 7;
     for (bool descending : {false, true}) {
         SCOPED_TRACE(descending);
         FakeItemList list;
-        std::vector<std::u16string> expected;
-        for (int i = 0; i < 300; ++i) {
+        std::vector<std::u16string> texts;
+        for (int i = 0; i < 3000; ++i) {
             // Half the texts are "a" and "A" only, then one letter of any
             // kind: long runs that agree when folded, apart by length or
             // by their last letter.
@@ -137,22 +139,20 @@ TEST(SortByKeys, ManyTextsFollowTheComparisonAscendingAndDescending) {
                 text += alphabet[(state >> 16) % (narrow ? 2 : 7)];
             }
             if (narrow) text += alphabet[(state >> 20) % 7];
-            list.Add({{0, text}});
-            expected.push_back(text);
+            list.Add({{0, text}, {1, std::u16string(1, char16_t(u'\x100' + i))}});   // column 1 names the item
+            texts.push_back(text);
         }
         list.AddSortKey(u"Filename", descending);
         list.SortItemsByKeys();
-        std::stable_sort(expected.begin(), expected.end(), [&](const std::u16string& a, const std::u16string& b) {
-            const int order = CompareTextsNoCase(a, b);
+        std::vector<int> expected(texts.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = int(i);
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            const int order = CompareTextsNoCase(texts[std::size_t(a)], texts[std::size_t(b)]);
             return descending ? order > 0 : order < 0;
         });
-        // Texts equal but for case may stand in either order: compare them folded.
-        auto folded = [](std::vector<std::u16string> column) {
-            for (std::u16string& text : column)
-                for (char16_t& c : text) c = platform::FoldAscii(c);
-            return column;
-        };
-        EXPECT_EQ(folded(list.Column(0)), folded(expected));
+        std::vector<int> got;
+        for (const std::u16string& name : list.Column(1)) got.push_back(int(name[0]) - 0x100);
+        EXPECT_EQ(got, expected);
     }
 }
 
