@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Limits.h"
 
@@ -234,11 +235,13 @@ public:
     // descending key. A column beyond the last makes every pair equal.
     std::int32_t CompareRows(std::int32_t a, std::int32_t b);
     // "%d item(s)" with the row count, followed by ", %d Selected" when rows
-    // are selected, into status-bar part 0.
-    void UpdateStatusText();
+    // are selected, and by "  -  <note>" when a note is given (why the last
+    // load read nothing), into status-bar part 0.
+    void UpdateStatusText(std::u16string_view note = {});
     // The status text of `rows` rows of which `selected` are selected, each
-    // part cut to 254 characters.
-    static std::u16string StatusText(std::int32_t rows, std::int32_t selected);
+    // part cut to 254 characters; with a note after them, the whole text is
+    // cut to 254 characters.
+    static std::u16string StatusText(std::int32_t rows, std::int32_t selected, std::u16string_view note = {});
     void SetRedraw(bool on);
     // Sets or clears `bits` of the control's extended style.
     void SetExtendedStyle(std::uint32_t bits, bool on);

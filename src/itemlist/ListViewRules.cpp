@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Limits.h"
 #include "base/TextCompare.h"
 #include "i18n/GetString.h"
 #include "i18n/StringIds.h"
@@ -28,8 +29,13 @@ std::int32_t ItemList::CompareRows(std::int32_t a, std::int32_t b) {
     return result;
 }
 
-std::u16string ItemList::StatusText(std::int32_t rows, std::int32_t selected) {
+std::u16string ItemList::StatusText(std::int32_t rows, std::int32_t selected, std::u16string_view note) {
     std::u16string text = FormatCountText(GetString(kStrItemCount), rows);
     if (selected > 0) text += FormatCountText(GetString(kStrSelectedCount), selected);
+    if (!note.empty()) {
+        text += u"  -  ";
+        text += note;
+        if (text.size() > std::size_t(limits::kStatusTextChars - 1)) text.resize(limits::kStatusTextChars - 1);
+    }
     return text;
 }

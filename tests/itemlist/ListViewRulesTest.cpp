@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Limits.h"
 #include "i18n/LanguageFile.h"
 #include "support/FakeItemList.h"
 #include "support/TestFiles.h"
@@ -68,6 +69,19 @@ TEST(StatusText, CountsRowsAndTheSelectionOnlyWhenThereIsOne) {
     EXPECT_EQ(ItemList::StatusText(0, 0), u"0 item(s)");
     EXPECT_EQ(ItemList::StatusText(12, 0), u"12 item(s)");
     EXPECT_EQ(ItemList::StatusText(12, 3), u"12 item(s), 3 Selected");
+}
+
+// After a load that could not read its database, the reason follows the
+// counts; the whole text stays within what the status bar takes.
+TEST(StatusText, AddsANoteOnlyWhenThereIsOneAndKeepsToTheStatusLimit) {
+    EXPECT_EQ(ItemList::StatusText(10, 1, u""), u"10 item(s), 1 Selected");
+    EXPECT_EQ(ItemList::StatusText(0, 0, u"the file does not exist"), u"0 item(s)  -  the file does not exist");
+
+    const std::u16string longReason(400, u'x');
+    const std::u16string cut = ItemList::StatusText(0, 0, longReason);
+    ASSERT_EQ(cut.size(), std::size_t(limits::kStatusTextChars - 1));
+    EXPECT_EQ(cut.substr(0, 14), u"0 item(s)  -  ");
+    EXPECT_EQ(cut.back(), u'x');
 }
 
 TEST(StatusText, TakesTranslatedFormatsAndCutsEachPart) {

@@ -26,7 +26,7 @@ void ItemList::UpdateRowTexts(const ListItem*, std::int32_t) {}
 void ItemList::UpdateRowImage(ListItem*, std::int32_t) {}
 void ItemList::RefreshAllRowTexts() {}
 void ItemList::SortList(SortKey key, bool keepDirection) { sortKey = NextSortKey(sortKey, key, keepDirection); }
-void ItemList::UpdateStatusText() {}
+void ItemList::UpdateStatusText(std::u16string_view) {}
 void ItemList::SetRedraw(bool) {}
 void ItemList::SetExtendedStyle(std::uint32_t, bool) {}
 void ItemList::ApplyViewOptions(const AppOptions&) {}

@@ -337,9 +337,9 @@ void ItemList::SortList(SortKey key, bool keepDirection) {
     InvalidateRect(Control(listView), nullptr, FALSE);
 }
 
-void ItemList::UpdateStatusText() {
+void ItemList::UpdateStatusText(std::u16string_view note) {
     if (!statusBar) return;
-    ShowStatusText(StatusText(RowCount(), SelectedCount()).c_str());
+    ShowStatusText(StatusText(RowCount(), SelectedCount(), note).c_str());
 }
 
 void ItemList::SetRedraw(bool on) {

@@ -19,7 +19,6 @@
 #include "shell/AppState.h"
 #include "shell/CommandLine.h"
 #include "shell/CommandLineExport.h"
-#include "shell/ScanStatus.h"
 #include "shell/SettingsExchange.h"
 #include "shell/win32/MessageLoop.h"
 #include "shell/win32/ReportCommands.h"
@@ -424,12 +423,7 @@ std::u16string MainWindow::TitleText() const {
     return title;
 }
 
-void MainWindow::ShowListStatus() {
-    if (!statusBar) return;
-    const std::u16string text =
-        StatusWithScanProblem(ItemList::StatusText(app.list.RowCount(), app.list.SelectedCount()), app.list.scanProblem);
-    SendMessageW(statusBar, SB_SETTEXTW, 0, LPARAM(W(text.c_str())));
-}
+void MainWindow::ShowListStatus() { app.list.UpdateStatusText(app.list.scanProblem); }
 
 void MainWindow::EnterLoadingMode() {
     EnableWindow(toolbar, FALSE);
