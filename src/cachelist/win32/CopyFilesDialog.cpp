@@ -1,5 +1,7 @@
 #include "cachelist/win32/CopyFilesDialog.h"
 
+#include <iterator>
+
 #include "i18n/GetString.h"
 #include "i18n/StringIds.h"
 #include "resources/resource.h"
@@ -25,17 +27,7 @@ CopyFilesDialog::FolderPicker CopyFilesDialog::folderPicker = &BrowseForFolder;
 CopyFilesDialog::CopyFilesDialog(const CopyOptions& start) : HandlerDialog(IDD_COPY_FILES), options(start) {}
 
 INT_PTR CopyFilesDialog::DialogProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_SIZE:
-            layout.Resize(kResizeRules, int(sizeof kResizeRules / sizeof kResizeRules[0]));
-            break;
-        case WM_PAINT:
-            layout.PaintGrip();
-            break;
-        case WM_GETMINMAXINFO:
-            ResizeLayout::SetMinimumTrackSize(lParam, kMinimumWidth, kMinimumHeight);
-            break;
-    }
+    layout.HandleSizing(message, lParam, kResizeRules, int(std::size(kResizeRules)));
     return Dispatch(message, wParam, lParam);
 }
 
@@ -57,6 +49,7 @@ INT_PTR CopyFilesDialog::OnCommand(UINT notificationCode, WPARAM wParam, LPARAM 
 
 INT_PTR CopyFilesDialog::OnInitDialog() {
     layout.RecordChildren(dialog);
+    layout.minimumSize = SIZE{kMinimumWidth, kMinimumHeight};
     HWND folder = GetDlgItem(dialog, IDC_COPY_FOLDER);
     SetFocus(folder);
     EnableAutoComplete(folder);

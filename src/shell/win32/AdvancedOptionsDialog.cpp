@@ -59,18 +59,7 @@ void AdvancedOptionsDialog::CopyTo(AppOptions& options) const {
 }
 
 INT_PTR AdvancedOptionsDialog::DialogProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_SIZE:
-            if (layout.dialog) layout.Resize(kSizing, int(std::size(kSizing)));
-            break;
-        case WM_PAINT:
-            if (layout.dialog) layout.PaintGrip();
-            break;
-        case WM_GETMINMAXINFO:
-            ResizeLayout::SetMinimumTrackSize(lParam, ScaleForWindow(dialog, kMinimumWidth),
-                                              ScaleForWindow(dialog, kMinimumHeight));
-            break;
-    }
+    layout.HandleSizing(message, lParam, kSizing, int(std::size(kSizing)));
     return Dispatch(message, wParam, lParam);
 }
 
@@ -81,6 +70,7 @@ void AdvancedOptionsDialog::ExchangeData(bool toControls) {
 
 INT_PTR AdvancedOptionsDialog::OnInitDialog() {
     layout.RecordChildren(dialog);
+    layout.minimumSize = SIZE{ScaleForWindow(dialog, kMinimumWidth), ScaleForWindow(dialog, kMinimumHeight)};
     HWND path = GetDlgItem(dialog, IDC_ADV_PATH);
     EnableAutoComplete(path);
     SetFocus(path);

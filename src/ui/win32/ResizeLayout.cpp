@@ -52,6 +52,20 @@ void ResizeLayout::PaintGrip() {
     EndPaint(dialog, &paint);
 }
 
+void ResizeLayout::HandleSizing(UINT message, LPARAM lParam, const ResizeRule* rules, int ruleCount) {
+    switch (message) {
+        case WM_SIZE:
+            if (dialog) Resize(rules, ruleCount);
+            break;
+        case WM_PAINT:
+            if (dialog) PaintGrip();
+            break;
+        case WM_GETMINMAXINFO:
+            SetMinimumTrackSize(lParam, minimumSize.cx, minimumSize.cy);
+            break;
+    }
+}
+
 void ResizeLayout::SetMinimumTrackSize(LPARAM minMaxInfo, int width, int height) {
     MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(minMaxInfo);
     info->ptMinTrackSize.x = width;

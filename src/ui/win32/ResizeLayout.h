@@ -2,9 +2,8 @@
 // ResizeLayout: what a resizable dialog keeps to move its controls when it
 // is resized, and its size grip.
 //
-// Use: RecordChildren from OnInitDialog (before any resizing); in
-// DialogProc, before Dispatch: WM_SIZE -> Resize(the dialog's rules),
-// WM_PAINT -> PaintGrip(), WM_GETMINMAXINFO -> SetMinimumTrackSize.
+// Use: RecordChildren and the minimum size from OnInitDialog (before any
+// resizing); in DialogProc, before Dispatch, HandleSizing with the dialog's rules.
 
 #include <windows.h>
 
@@ -44,10 +43,16 @@ public:
     void PaintGrip();
     // Fills the minimum tracking size of WM_GETMINMAXINFO.
     static void SetMinimumTrackSize(LPARAM minMaxInfo, int width, int height);
+    // The sizing part of a resizable dialog's DialogProc: WM_SIZE ->
+    // Resize(rules), WM_PAINT -> PaintGrip(), WM_GETMINMAXINFO ->
+    // minimumSize; other messages are left alone. Before RecordChildren only
+    // the minimum size is given.
+    void HandleSizing(UINT message, LPARAM lParam, const ResizeRule* rules, int ruleCount);
 
     RECT gripRect = {};
     HWND dialog = nullptr;
     Entry entries[limits::kResizeLayoutChildren] = {};
     RECT initialClient = {};
     std::int32_t count = 0;
+    SIZE minimumSize = {};   // in pixels; the dialog sets it when it records its children
 };
