@@ -11,13 +11,13 @@
 #include "resources/resource.h"
 #include "support/win32/GuiTestSupport.h"
 
+using guitest::ChildRect;
+using guitest::Checked;
 using guitest::Click;
 using guitest::WhenShown;
 using guitest::WindowText;
 
 namespace {
-
-bool Checked(HWND dialog, int id) { return SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 CopyOptions Options(const char16_t* folder, std::int32_t newName, std::int32_t siteDirs, std::int32_t modifiedTime) {
     CopyOptions options;
@@ -59,14 +59,6 @@ protected:
         CopyFilesDialog::folderPicker = &StandInPicker;
     }
     void TearDown() override { CopyFilesDialog::folderPicker = previous_; }
-
-    // The control's rectangle in the dialog's client coordinates.
-    static RECT ChildRect(HWND dialog, int id) {
-        RECT r;
-        GetWindowRect(GetDlgItem(dialog, id), &r);
-        MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&r), 2);
-        return r;
-    }
 
     guitest::Watchdog watchdog_;
     CopyFilesDialog::FolderPicker previous_ = nullptr;

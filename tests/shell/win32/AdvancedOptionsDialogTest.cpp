@@ -15,8 +15,11 @@
 #include "platform/Text.h"
 #include "resources/resource.h"
 #include "shell/win32/AdvancedOptionsDialog.h"
+#include "support/win32/FileDialogFields.h"
 
 using namespace windowtest;
+using guitest::ChildRect;
+using guitest::Checked;
 using guitest::Click;
 using guitest::WhenShown;
 using guitest::WindowText;
@@ -52,25 +55,6 @@ bool FakeChooseFile(HWND owner, char16_t* path, const char16_t* filter, const ch
     return true;
 }
 
-// A filter list: each entry's text and pattern followed by a zero, two zeros after the last.
-std::u16string FilterOf(std::initializer_list<std::pair<const char16_t*, const char16_t*>> entries) {
-    std::u16string text;
-    for (const auto& [shown, pattern] : entries) {
-        text += shown;
-        text += u'\0';
-        text += pattern;
-        text += u'\0';
-    }
-    return text + u'\0' + u'\0';
-}
-
-RECT ChildRect(HWND dialog, int id) {
-    RECT r;
-    GetWindowRect(GetDlgItem(dialog, id), &r);
-    MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-bool Checked(HWND dialog, int id) { return SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 std::u16string PathField(HWND dialog) { return WindowText(GetDlgItem(dialog, IDC_ADV_PATH)); }
 
 HWND FindAdvancedOptions() {
@@ -226,7 +210,7 @@ TEST(AdvancedOptionsDialog, BrowseStartsAtTheTypedPathAndFillsTheFieldOnlyWhenAF
     EXPECT_EQ(call.initialPath, u"D:\\typed.db");
     EXPECT_EQ(call.title, u"Choose the cache database of Safari (cache.db)");
     // Strings 601 and 602 have no built-in text: each entry is its pattern in parentheses.
-    EXPECT_EQ(call.filter, FilterOf({{u" (cache.db)", u"cache.db"}, {u" (*.*)", u"*.*"}}));
+    EXPECT_EQ(call.filter, guitest::FilterListOf({{u" (cache.db)", u"cache.db"}, {u" (*.*)", u"*.*"}}));
 }
 
 TEST(AdvancedOptionsDialog, BrowseNamesItsFiltersInTheLanguageFilesWords) {
@@ -241,7 +225,7 @@ TEST(AdvancedOptionsDialog, BrowseNamesItsFiltersInTheLanguageFilesWords) {
     guitest::UnloadLanguage();
     ASSERT_EQ(ChooserCalls().size(), 1u);
     EXPECT_EQ(ChooserCalls()[0].filter,
-              FilterOf({{u"Cache database (cache.db)", u"cache.db"}, {u"All files (*.*)", u"*.*"}}));
+              guitest::FilterListOf({{u"Cache database (cache.db)", u"cache.db"}, {u"All files (*.*)", u"*.*"}}));
 }
 
 TEST(AdvancedOptionsDialog, ResizingStretchesThePathMovesOkAndCancelAndStopsAtTheMinimum) {

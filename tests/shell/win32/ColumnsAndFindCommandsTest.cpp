@@ -15,6 +15,7 @@
 #include "shell/win32/MessageLoop.h"
 
 using namespace windowtest;
+using guitest::Checked;
 
 namespace {
 
@@ -24,8 +25,6 @@ HWND ColumnSettingsDialog() {
     std::vector<HWND> found = guitest::ThreadDialogs(L"Column Settings");
     return found.empty() ? nullptr : found.front();
 }
-
-bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
 class ColumnsAndFindTest : public MainWindowTest {
 protected:

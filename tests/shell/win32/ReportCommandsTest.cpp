@@ -130,26 +130,16 @@ protected:
 }  // namespace
 
 TEST_F(ReportCommandsTest, TheFilterListNamesEveryFormatInCodeOrder) {
-    // Each entry's text and pattern, each followed by a zero; two zeros after the last.
-    auto list = [](std::initializer_list<std::pair<const char16_t*, const char16_t*>> entries) {
-        std::u16string text;
-        for (const auto& [name, pattern] : entries) {
-            text += name;
-            text += u'\0';
-            text += pattern;
-            text += u'\0';
-        }
-        return text + u'\0' + u'\0';
-    };
-    EXPECT_EQ(SaveFilterList(), list({{u"Text File (*.txt)", u"*.txt"},
-                                       {u"Tab Delimited Text File (*.txt)", u"*.txt"},
-                                       {u"Tabular Text File (*.txt)", u"*.txt"},
-                                       {u"Comma Delimited Text File (*.csv)", u"*.csv"},
-                                       {u"HTML File - Horizontal (*.htm;*.html)", u"*.htm;*.html"},
-                                       {u"HTML File - Vertical (*.htm;*.html)", u"*.htm;*.html"},
-                                       {u"XML File (*.xml)", u"*.xml"}}));
+    using guitest::FilterListOf;
+    EXPECT_EQ(SaveFilterList(), FilterListOf({{u"Text File (*.txt)", u"*.txt"},
+                                               {u"Tab Delimited Text File (*.txt)", u"*.txt"},
+                                               {u"Tabular Text File (*.txt)", u"*.txt"},
+                                               {u"Comma Delimited Text File (*.csv)", u"*.csv"},
+                                               {u"HTML File - Horizontal (*.htm;*.html)", u"*.htm;*.html"},
+                                               {u"HTML File - Vertical (*.htm;*.html)", u"*.htm;*.html"},
+                                               {u"XML File (*.xml)", u"*.xml"}}));
     // Too little room: whole entries go from the end, so every index left is still its format.
-    EXPECT_EQ(SaveFilterList(60), list({{u"Text File (*.txt)", u"*.txt"}}));
+    EXPECT_EQ(SaveFilterList(60), FilterListOf({{u"Text File (*.txt)", u"*.txt"}}));
 }
 
 TEST_F(ReportCommandsTest, SaveWritesTheChosenFormatWhateverTheExtensionAndRemembersTheFilter) {

@@ -5,7 +5,25 @@
 #include <windows.h>
 #include <dlgs.h>
 
+#include <initializer_list>
+#include <string>
+#include <utility>
+
 namespace guitest {
+
+// A filter list as the common file dialogs take it, written out from its
+// entries: each entry's text and pattern, each followed by a zero; two zeros
+// after the last.
+inline std::u16string FilterListOf(std::initializer_list<std::pair<const char16_t*, const char16_t*>> entries) {
+    std::u16string text;
+    for (const auto& [shown, pattern] : entries) {
+        text += shown;
+        text += u'\0';
+        text += pattern;
+        text += u'\0';
+    }
+    return text + u'\0' + u'\0';
+}
 
 // The edit field of the dialog's file name (Wine's dialog keeps it in a combo box); null when none.
 inline HWND FileNameEdit(HWND dialog) {

@@ -104,6 +104,17 @@ inline std::u16string WindowText(HWND window) {
     return std::u16string(U(text.c_str()));
 }
 
+// The rectangle of the dialog's control `id`, in the dialog's client coordinates.
+inline RECT ChildRect(HWND dialog, int id) {
+    RECT r{};
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// Whether the dialog's check box or radio button `id` is checked.
+inline bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+
 inline void Click(HWND dialog, int buttonId) { SendMessageW(GetDlgItem(dialog, buttonId), BM_CLICK, 0, 0); }
 
 // Ends every modal loop of this thread that is still running after `ms`

@@ -18,6 +18,8 @@
 #include "window/win32/WindowProcedures.h"
 
 using guitest::WhenShown;
+using guitest::ChildRect;
+using guitest::Checked;
 using guitest::Click;
 using guitest::WindowText;
 
@@ -51,8 +53,6 @@ public:
     std::vector<bool> exchanges;
     int updates = 0;
 };
-
-bool Checked(HWND dialog, int id) { return SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 }  // namespace
 
@@ -200,26 +200,16 @@ const ResizeRule kCopyFilesRules[] = {
 class ResizableDialog : public CopyFilesLikeDialog {
 public:
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        switch (message) {
-            case WM_SIZE: layout.Resize(kCopyFilesRules, 4); break;
-            case WM_PAINT: layout.PaintGrip(); return 0;
-            case WM_GETMINMAXINFO: ResizeLayout::SetMinimumTrackSize(lParam, 400, 200); break;
-        }
+        layout.HandleSizing(message, lParam, kCopyFilesRules, 4);
         return CopyFilesLikeDialog::DialogProc(message, wParam, lParam);
     }
     INT_PTR OnInitDialog() override {
         layout.RecordChildren(dialog);
+        layout.minimumSize = SIZE{400, 200};
         return HandlerDialog::OnInitDialog();
     }
     ResizeLayout layout;
 };
-
-RECT ChildRect(HWND dialog, int id) {
-    RECT r;
-    GetWindowRect(GetDlgItem(dialog, id), &r);
-    MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 }  // namespace
 
