@@ -53,8 +53,8 @@ const char16_t* GetCacheItemText(const ListItem* self, std::int32_t column, char
             std::int64_t stamp = column == kColumnServerTime   ? item.serverTime
                                  : column == kColumnExpirationTime ? item.expiresTime
                                                                    : item.lastModifiedTime;
-            return CopyCut(CacheTimeText(stamp, list->options.showTimeInGmt != 0), buffer, bufferChars,
-                           bufferChars);
+            CacheTimeText(stamp, list->options.showTimeInGmt != 0, buffer, bufferChars);
+            return buffer;
         }
         default:
             return buffer;
@@ -87,11 +87,13 @@ std::int32_t CompareCacheItems(const ListItem* self, std::int32_t column, const 
 const ListItemOps kCacheItemOps = {&GetCacheItemText, &CompareCacheItems, &ListItem::NoKeyMatch,
                                    &ListItem::DestroyNothing};
 
-std::u16string CacheTimeText(std::int64_t stamp, bool inGmt) {
-    if (stamp == 0) return {};
+std::int32_t CacheTimeText(std::int64_t stamp, bool inGmt, char16_t* out, std::int32_t outChars) {
+    if (!out || outChars <= 0) return 0;
+    out[0] = 0;
+    if (stamp == 0) return 0;
     std::int64_t shown = stamp;
-    if (!inGmt && !platform::UtcToLocalStamp(stamp, shown)) return {};
+    if (!inGmt && !platform::UtcToLocalStamp(stamp, shown)) return 0;
     platform::SystemTime fields;
-    if (!platform::StampToSystemTime(shown, fields) || fields.year <= 1985) return {};
-    return platform::FormatShortDateTime(fields);
+    if (!platform::StampToSystemTime(shown, fields) || fields.year <= 1985) return 0;
+    return platform::FormatShortDateTime(fields, out, outChars);
 }

@@ -48,5 +48,6 @@ extern const ListItemOps kCacheItemOps;
 // The text of a time column: empty for a zero stamp, for a stamp that cannot
 // be broken into fields and for years up to 1985; otherwise the user's short
 // date, a space and the user's time. Local time (with the offset in force at
-// the stamp's own date) unless `inGmt` is set.
-std::u16string CacheTimeText(std::int64_t stamp, bool inGmt);
+// the stamp's own date) unless `inGmt` is set. Written to `out`, cut to
+// `outChars` - 1 characters and terminated; returns its length.
+std::int32_t CacheTimeText(std::int64_t stamp, bool inGmt, char16_t* out, std::int32_t outChars);

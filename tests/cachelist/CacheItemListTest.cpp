@@ -266,6 +266,12 @@ TEST_F(CacheItemListTest, TimeCellsInGmtAndInLocalTimeOfTheStampsOwnDate) {
 }
 
 TEST_F(CacheItemListTest, TimesUpTo1985AndUnconvertibleStampsShowEmpty) {
+    auto CacheTimeText = [](std::int64_t stamp, bool inGmt) {
+        char16_t text[platform::kDateTimeTextChars];
+        const std::int32_t n = ::CacheTimeText(stamp, inGmt, text, platform::kDateTimeTextChars);
+        EXPECT_EQ(std::u16string(text), std::u16string(text, std::size_t(n)));
+        return std::u16string(text, std::size_t(n));
+    };
     platform::SetTimeZoneRuleForTesting(&SummerTimeZone);
     options.showTimeInGmt = 1;
     EXPECT_EQ(Narrow(CacheTimeText(Stamp(1985, 12, 31, 23, 59, 59), true)), "");

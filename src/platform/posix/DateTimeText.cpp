@@ -27,11 +27,20 @@ std::u16string Part(const char* format, const std::tm& fields) {
     return text;
 }
 
+// Copies `text` into `out`, cut to `outChars` - 1 characters, terminated.
+std::int32_t CopyCut(std::u16string_view text, char16_t* out, std::int32_t outChars) {
+    const std::size_t n = text.size() < std::size_t(outChars - 1) ? text.size() : std::size_t(outChars - 1);
+    std::memcpy(out, text.data(), n * sizeof(char16_t));
+    out[n] = 0;
+    return std::int32_t(n);
+}
+
 }  // namespace
 
-std::u16string FormatShortDateTime(const SystemTime& time) {
+std::int32_t FormatShortDateTime(const SystemTime& time, char16_t* out, std::int32_t outChars) {
+    if (!out || outChars <= 0) return 0;
     if (IsCLocale(std::setlocale(LC_TIME, nullptr))) {
-        // YYYY-MM-DD HH:MM:SS, written digit by digit: this runs for every time cell of a report.
+        // YYYY-MM-DD HH:MM:SS, written digit by digit.
         char16_t text[19];
         auto put = [&text](int at, unsigned value, int digits) {
             for (int i = digits - 1; i >= 0; --i, value /= 10) text[at + i] = char16_t(u'0' + value % 10);
@@ -47,7 +56,7 @@ std::u16string FormatShortDateTime(const SystemTime& time) {
         put(14, time.minute % 100u, 2);
         text[16] = u':';
         put(17, time.second % 100u, 2);
-        return std::u16string(text, 19);
+        return CopyCut(std::u16string_view(text, 19), out, outChars);
     }
     std::tm fields{};
     fields.tm_year = int(time.year) - 1900;
@@ -58,7 +67,7 @@ std::u16string FormatShortDateTime(const SystemTime& time) {
     fields.tm_sec = int(time.second);
     fields.tm_wday = int(time.dayOfWeek);
     fields.tm_isdst = -1;
-    return Part("%x", fields) + u" " + Part("%X", fields);
+    return CopyCut(Part("%x", fields) + u" " + Part("%X", fields), out, outChars);
 }
 
 }  // namespace platform
