@@ -12,17 +12,6 @@
 
 namespace {
 
-// Copies at most `limit` - 1 characters of `text` (and never more than the
-// buffer holds) into `buffer`, terminated.
-const char16_t* CopyCut(const std::u16string& text, char16_t* buffer, std::int32_t bufferChars, std::int32_t limit) {
-    std::int32_t room = bufferChars < limit ? bufferChars : limit;
-    std::size_t n = text.size();
-    if (n > std::size_t(room - 1)) n = std::size_t(room - 1);
-    std::memcpy(buffer, text.data(), n * sizeof(char16_t));
-    buffer[n] = 0;
-    return buffer;
-}
-
 const char16_t* PoolText(const StringPool& pool, std::int32_t index) {
     const char16_t* text = pool.get(index);
     return text ? text : u"";
@@ -45,8 +34,9 @@ const char16_t* GetCacheItemText(const ListItem* self, std::int32_t column, char
         case kColumnEtag: return PoolText(list->uniqueTexts, item.etag);
         case kColumnCacheControl: return PoolText(list->sharedTexts, item.cacheControl);
         case kColumnContentLength:
-            return CopyCut(platform::FormatGroupedNumber(item.contentLength), buffer, bufferChars,
-                           limits::kNumberTextChars);
+            platform::FormatGroupedNumber(item.contentLength, buffer,
+                                          bufferChars < limits::kNumberTextChars ? bufferChars : limits::kNumberTextChars);
+            return buffer;
         case kColumnServerTime:
         case kColumnExpirationTime:
         case kColumnLastModifiedTime: {

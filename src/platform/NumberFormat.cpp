@@ -4,7 +4,9 @@
 
 namespace platform {
 
-std::u16string GroupDigits(std::u16string_view digits, std::u16string_view separator, std::string_view grouping) {
+std::int32_t GroupDigits(std::u16string_view digits, std::u16string_view separator, std::string_view grouping,
+                         char16_t* out, std::int32_t outChars) {
+    if (!out || outChars <= 0) return 0;
     std::u16string_view sign;
     if (!digits.empty() && digits[0] == u'-') {
         sign = digits.substr(0, 1);
@@ -23,15 +25,34 @@ std::u16string GroupDigits(std::u16string_view digits, std::u16string_view separ
         remaining -= std::size_t(size);
         cuts[cutCount++] = remaining;
     }
-    std::u16string out(sign);
+    std::int32_t at = 0;
+    auto put = [&](std::u16string_view text) {
+        for (char16_t c : text) {
+            if (at >= outChars - 1) return;
+            out[at++] = c;
+        }
+    };
+    put(sign);
     std::size_t start = 0;
     for (std::size_t i = cutCount; i-- > 0;) {
-        out.append(digits.substr(start, cuts[i] - start));
-        out.append(separator);
+        put(digits.substr(start, cuts[i] - start));
+        put(separator);
         start = cuts[i];
     }
-    out.append(digits.substr(start));
-    return out;
+    put(digits.substr(start));
+    out[at] = 0;
+    return at;
+}
+
+std::size_t WriteDecimal(std::int64_t value, char16_t (&digits)[24]) {
+    std::size_t start = sizeof digits / sizeof digits[0];
+    std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
+    do {
+        digits[--start] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (value < 0) digits[--start] = u'-';
+    return start;
 }
 
 }  // namespace platform

@@ -3,7 +3,9 @@
 // format, no fraction digits. The format is taken from the user's locale once
 // per process and kept.
 //   Windows: GetNumberFormatW with the user locale's leading-zero, grouping,
-//            decimal and thousands separators and negative order.
+//            decimal and thousands separators and negative order. A value of
+//            0 or more is grouped here by the same rule once that gives the
+//            system's own text for a set of samples; it runs once per row.
 //   POSIX:   thousands separator and grouping of LC_NUMERIC; a locale that has
 //            neither (C, POSIX) gets groups of 3 separated by ",".
 
@@ -12,8 +14,19 @@
 
 namespace platform {
 
+// Room for any formatted value, terminator included.
+constexpr std::int32_t kGroupedNumberChars = 64;
+
 // `value` in decimal, grouped; negative values in the locale's negative form.
-std::u16string FormatGroupedNumber(std::int64_t value);
+// Written to `out`, cut to `outChars` - 1 characters and terminated; returns
+// its length.
+std::int32_t FormatGroupedNumber(std::int64_t value, char16_t* out, std::int32_t outChars);
+
+// The same text as a string.
+inline std::u16string FormatGroupedNumber(std::int64_t value) {
+    char16_t text[kGroupedNumberChars];
+    return std::u16string(text, std::size_t(FormatGroupedNumber(value, text, kGroupedNumberChars)));
+}
 
 // A number format given explicitly instead of the user's locale (tests).
 struct NumberStyle {
@@ -29,8 +42,13 @@ struct NumberStyle {
 void SetNumberStyleForTesting(const NumberStyle* style);
 
 // Inserts `separator` into a run of decimal digits (an optional leading "-"
-// stays in front) by `grouping` in the form above. The POSIX formatter; on
-// Windows the system formatter does this.
-std::u16string GroupDigits(std::u16string_view digits, std::u16string_view separator, std::string_view grouping);
+// stays in front) by `grouping` in the form above, written to `out`, cut to
+// `outChars` - 1 characters and terminated; returns its length.
+std::int32_t GroupDigits(std::u16string_view digits, std::u16string_view separator, std::string_view grouping,
+                         char16_t* out, std::int32_t outChars);
+
+// The decimal digits of `value`, a leading "-" for a negative one, written
+// from the end of `digits` backwards; returns where they start.
+std::size_t WriteDecimal(std::int64_t value, char16_t (&digits)[24]);
 
 }  // namespace platform

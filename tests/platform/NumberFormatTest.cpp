@@ -36,7 +36,16 @@ TEST(GroupDigits, FollowsTheGroupingRule) {
         {u"-2147483648", u"'", "\3", u"-2'147'483'648"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Narrow(GroupDigits(c.digits, c.separator, c.grouping)), Narrow(c.out)) << Narrow(c.digits);
+    {
+        char16_t text[64];
+        const std::int32_t n = GroupDigits(c.digits, c.separator, c.grouping, text, 64);
+        EXPECT_EQ(Narrow(std::u16string(text, std::size_t(n))), Narrow(c.out)) << Narrow(c.digits);
+        EXPECT_EQ(text[n], u'\0');
+    }
+    // Cut to the room given, terminated.
+    char16_t cut[6];
+    EXPECT_EQ(GroupDigits(u"1234567", u",", "\3", cut, 6), 5);
+    EXPECT_EQ(Narrow(cut), "1,234");
 }
 
 TEST(FormatGroupedNumber, AppliesAGivenStyleOnEveryPlatform) {

@@ -39,23 +39,15 @@ void SetNumberStyleForTesting(const NumberStyle* style) {
     }
 }
 
-std::u16string FormatGroupedNumber(std::int64_t value) {
+std::int32_t FormatGroupedNumber(std::int64_t value, char16_t* out, std::int32_t outChars) {
     if (!styleRead) {
         currentStyle = ReadLocaleStyle();
         styleRead = true;
     }
-    // The decimal digits, written from the right (one number per row of a
-    // report: no formatted printing for it).
     char16_t digits[24];
-    std::size_t start = sizeof digits / sizeof digits[0];
-    std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
-    do {
-        digits[--start] = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
-    if (value < 0) digits[--start] = u'-';
+    const std::size_t start = WriteDecimal(value, digits);
     return GroupDigits(std::u16string_view(digits + start, sizeof digits / sizeof digits[0] - start),
-                       currentStyle.thousandsSeparator, currentStyle.grouping);
+                       currentStyle.thousandsSeparator, currentStyle.grouping, out, outChars);
 }
 
 }  // namespace platform

@@ -4,7 +4,9 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "platform/win32/WideCast.h"
 
@@ -60,31 +62,84 @@ void ApplyStyle(Format& f, const NumberStyle& style) {
     f.fmt.lpThousandSep = f.thousandSep;
 }
 
+// NUMBERFMT's Grouping in the C library's form: 3 gives threes, 32 gives 3
+// then twos, a trailing 0 ends grouping after the groups before it.
+std::string CGrouping(UINT grouping) {
+    const std::wstring digits = std::to_wstring(grouping);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const char size = char(digits[i] - L'0');
+        if (size != 0) out.push_back(size);
+        else if (i > 0 && i + 1 == digits.size()) out.push_back(CHAR_MAX);
+        else return {};
+    }
+    return out;
+}
+
 bool formatRead = false;
 Format current;
+// Whether values of 0 or more are grouped here with `grouping` instead of by
+// the system; decided when the format is read, by comparing with the system.
+bool groupOwn = false;
+std::string grouping;
+
+int SystemFormat(std::int64_t value, wchar_t* out, int outChars) {
+    wchar_t digits[32];
+    std::swprintf(digits, 32, L"%lld", static_cast<long long>(value));
+    const int n = GetNumberFormatW(LOCALE_USER_DEFAULT, 0, digits, &current.fmt, out, outChars);
+    if (n > 0) return n - 1;
+    std::wcscpy(out, digits);
+    return int(std::wcslen(digits));
+}
+
+std::int32_t OwnFormat(std::int64_t value, char16_t* out, std::int32_t outChars) {
+    char16_t digits[24];
+    const std::size_t start = WriteDecimal(value, digits);
+    return GroupDigits(std::u16string_view(digits + start, sizeof digits / sizeof digits[0] - start),
+                       U(current.thousandSep), grouping, out, outChars);
+}
+
+void DecideGrouping() {
+    grouping = CGrouping(current.fmt.Grouping);
+    groupOwn = current.fmt.Grouping == 0 || !grouping.empty();
+    static const std::int64_t kSamples[] = {0, 7, 42, 999, 1000, 12345, 123456, 1234567, 12345678, 2147483647,
+                                            98765432109LL};
+    for (std::int64_t sample : kSamples) {
+        if (!groupOwn) break;
+        wchar_t system[kGroupedNumberChars];
+        char16_t own[kGroupedNumberChars];
+        const int n = SystemFormat(sample, system, kGroupedNumberChars);
+        groupOwn = OwnFormat(sample, own, kGroupedNumberChars) == n &&
+                   std::memcmp(own, system, std::size_t(n) * sizeof(char16_t)) == 0;
+    }
+}
 
 }  // namespace
 
 void SetNumberStyleForTesting(const NumberStyle* style) {
     if (style) {
         ApplyStyle(current, *style);
+        DecideGrouping();
         formatRead = true;
     } else {
         formatRead = false;
     }
 }
 
-std::u16string FormatGroupedNumber(std::int64_t value) {
+std::int32_t FormatGroupedNumber(std::int64_t value, char16_t* out, std::int32_t outChars) {
+    if (!out || outChars <= 0) return 0;
     if (!formatRead) {
         ReadLocaleFormat(current);
+        DecideGrouping();
         formatRead = true;
     }
-    wchar_t digits[32];
-    std::swprintf(digits, 32, L"%lld", static_cast<long long>(value));
-    wchar_t out[64];
-    int n = GetNumberFormatW(LOCALE_USER_DEFAULT, 0, digits, &current.fmt, out, 64);
-    if (n <= 0) return std::u16string(U(digits));
-    return std::u16string(U(out));
+    if (groupOwn && value >= 0) return OwnFormat(value, out, outChars);
+    wchar_t text[kGroupedNumberChars];
+    const int n = SystemFormat(value, text, kGroupedNumberChars);
+    const std::int32_t kept = n < outChars ? n : outChars - 1;
+    std::memcpy(out, text, std::size_t(kept) * sizeof(char16_t));
+    out[kept] = 0;
+    return kept;
 }
 
 }  // namespace platform
