@@ -3,10 +3,9 @@
 // intervals since 1 January 1601 UTC (the Windows FILETIME count); 0 means no
 // time. Both conversions accept exactly what the Windows calls accept: years
 // 1601 to 30827, months 1-12, a day within its month, hours 0-23, minutes and
-// seconds 0-59, milliseconds 0-999. Windows uses SystemTimeToFileTime and
-// FileTimeToSystemTime after checking the fields itself (Wine's conversion
-// takes 29 February of any year); other systems use the same Gregorian
-// arithmetic.
+// seconds 0-59, milliseconds 0-999. Every system uses the Gregorian
+// arithmetic of SystemTimeToFileTime and FileTimeToSystemTime, written out
+// here (Wine's own conversion takes 29 February of any year).
 
 #include <cstdint>
 

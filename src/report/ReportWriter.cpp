@@ -1,7 +1,6 @@
 #include "report/ReportWriter.h"
 
 #include "platform/Text.h"
-#include "platform/WaitCursor.h"
 #include "report/ErrorBox.h"
 #include "report/HtmlReport.h"
 #include "report/XmlReport.h"
@@ -181,7 +180,7 @@ bool WriteBatchReportTo(ItemList& list, ReportOutput& output, ReportFormat forma
         static const unsigned char kByteOrderMark[2] = {0xFF, 0xFE};
         output.Append(kByteOrderMark, 2);
     }
-    void* previousCursor = platform::ShowWaitCursor();
+    // No wait cursor: this is the command line's run, with no window to show one over.
     WriteReportStart(list, output, format);   // also writes the byte-order mark; failures here are ignored
 
     bool allWritten = true;
@@ -204,7 +203,6 @@ bool WriteBatchReportTo(ItemList& list, ReportOutput& output, ReportFormat forma
     }
     WriteReportEnd(list, output, format);
     output.Flush();
-    platform::RestoreCursor(previousCursor);
     return allWritten;
 }
 

@@ -9,7 +9,6 @@
 #include "i18n/StringIds.h"
 #include "platform/Console.h"
 #include "platform/Text.h"
-#include "platform/WaitCursor.h"
 #include "itemlist/ReportFormat.h"
 #include "report/ReportWriter.h"
 #include "shell/SettingsExchange.h"
@@ -113,11 +112,11 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
 
     TerminalProgress progress(app.options.cacheDbFilename, format != 0 ? line.Arg(fileIndex) : u"");
     list.progress = &progress;
-    void* cursor = platform::ShowWaitCursor();
+    // No wait cursor: the run has no window to show one over, and on Wine
+    // asking for the cursor starts the desktop process.
     list.itemCount = 0;
     list.LoadItems();
     if (line.Find(u"/nosort") < 0) list.SortItemsByKeys();
-    platform::RestoreCursor(cursor);
 
     bool written = format == 0 || WriteBatchReport(list, line.Arg(fileIndex), ReportFormat(format));
     progress.Finish();

@@ -2,15 +2,37 @@
 // placement says, and the message loop until the window ends the run.
 
 #include <windows.h>
+#include <commctrl.h>
 #include <objbase.h>
 
+#include "platform/win32/OptionalFunctions.h"
 #include "resources/resource.h"
 #include "shell/AppState.h"
 #include "shell/Startup.h"
 #include "shell/win32/MainWindow.h"
 #include "shell/win32/MessageLoop.h"
 
+namespace {
+
+// Registers the common control classes through "InitCommonControlsEx" when
+// comctl32 has it, else through the old InitCommonControls. False only when
+// the new function exists and fails. comctl32 is bound late (a command-line
+// export never loads it): the first call, to InitCommonControls, loads it.
+bool InitCommonControlClasses() {
+    InitCommonControls();
+    const auto initEx = InitCommonControlsExApi();
+    if (!initEx) return true;
+    INITCOMMONCONTROLSEX controls = {8, 0xFF};
+    return initEx(&controls) != FALSE;
+}
+
+}  // namespace
+
 int RunWindowed(AppState& app) {
+    if (!InitCommonControlClasses()) {
+        MessageBoxW(nullptr, L"Error: Cannot load the common control classes.", L"Error", MB_ICONWARNING);
+        return 1;
+    }
     CoInitialize(nullptr);
     {
         MainWindow main(app);

@@ -1,0 +1,34 @@
+// The program's own date arithmetic gives what the system's conversions give.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <tuple>
+
+#include "platform/Time.h"
+
+TEST(TimeConversion, AgreesWithTheSystemsFileTimeConversions) {
+    // Stamps from 1601 to the year 30827, a prime step apart so that every
+    // field takes many values, and the last representable time.
+    for (std::uint64_t stamp = 0; stamp < 0x7FFF35F4F06C7FFFULL; stamp += 0x0003A8E9D3C1B2F7ULL) {
+        FILETIME ft{DWORD(stamp & 0xFFFFFFFFu), DWORD(stamp >> 32)};
+        SYSTEMTIME st;
+        ASSERT_TRUE(FileTimeToSystemTime(&ft, &st)) << stamp;
+        platform::SystemTime own;
+        ASSERT_TRUE(platform::StampToSystemTime(std::int64_t(stamp), own));
+        const platform::SystemTime system{st.wYear, st.wMonth, st.wDayOfWeek, st.wDay,
+                                          st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};
+        ASSERT_EQ(std::make_tuple(own.year, own.month, own.dayOfWeek, own.day, own.hour, own.minute, own.second,
+                                  own.milliseconds),
+                  std::make_tuple(system.year, system.month, system.dayOfWeek, system.day, system.hour,
+                                  system.minute, system.second, system.milliseconds))
+            << stamp;
+        // Back again, without the tick remainder below a millisecond.
+        std::int64_t back = 0;
+        ASSERT_TRUE(platform::SystemTimeToStamp(own, back));
+        FILETIME systemBack;
+        ASSERT_TRUE(SystemTimeToFileTime(&st, &systemBack));
+        EXPECT_EQ(std::uint64_t(back), (std::uint64_t(systemBack.dwHighDateTime) << 32) | systemBack.dwLowDateTime);
+    }
+}
