@@ -4,18 +4,19 @@
 # then Windows, in each round), with one Wine server kept running for all
 # rounds so that Wine's own start-up of its services is paid once, not per run.
 # Reports the median seconds of each and the median of the rounds' ratios.
+# Both programs are built as Release, each in a folder of its own.
 # Usage: bench/export-windows.sh [ROWS] [REPEATS]   (default 100000 rows, 5 runs)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 rows=${1:-100000}
 repeats=${2:-5}
 native_build=${BENCH_BUILD_DIR:-$root/build/bench}
-windows_build=${BENCH_WINDOWS_BUILD_DIR:-$root/build/windows}
+windows_build=${BENCH_WINDOWS_BUILD_DIR:-$root/build/bench-windows}
 
 cmake -S "$root" -B "$native_build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$native_build" -j2 --target drovemark >/dev/null
 cmake -S "$root" -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64-posix.cmake" \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+      -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$windows_build" -j2 --target drovemark >/dev/null
 
 db=$native_build/bench_cache_$rows.db
