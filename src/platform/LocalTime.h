@@ -3,9 +3,10 @@
 // offset from UTC that the user's time zone has AT THE STAMP'S OWN INSTANT:
 // a summer stamp shows in summer time even when it is winter now.
 //   Windows: SystemTimeToTzSpecificLocalTime with the zone's rules of the
-//            stamp's year, asked of the system once per year.
-//   POSIX:   localtime_r, honouring TZ; the zone's offsets and changes over
-//            about a year are asked for once and remembered.
+//            stamp's year.
+//   POSIX:   localtime_r, honouring TZ.
+// On both, the zone's offsets and the seconds of its changes over about a
+// year are asked of the system once and remembered.
 
 #include <cstdint>
 

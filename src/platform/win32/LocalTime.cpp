@@ -2,12 +2,16 @@
 
 #include <windows.h>
 
+#include "platform/Time.h"
+
 namespace platform {
 
 namespace {
 
-// The user's time zone rules of one year, asked of the system once per year:
-// every time cell of a load converts a stamp, and most stamps share a few years.
+constexpr std::int64_t kTicksPerSecond = 10000000;
+constexpr std::int64_t kUnixEpochTicks = 116444736000000000;   // 1970-01-01 counted from 1601-01-01
+
+// The user's time zone rules of one year, asked of the system once per year.
 struct YearRules {
     bool valid = false;
     bool found = false;
@@ -28,22 +32,25 @@ const TIME_ZONE_INFORMATION* RulesOfYear(WORD year) {
 
 }  // namespace
 
-void ForgetSystemTimeZone() {
+void ReadSystemTimeZone() {
     for (YearRules& slot : yearRules) slot.valid = false;
 }
 
-bool SystemUtcToLocalStamp(std::int64_t utc, std::int64_t& local) {
-    if (utc < 0) return false;
-    FILETIME ft{DWORD(std::uint64_t(utc) & 0xFFFFFFFFu), DWORD(std::uint64_t(utc) >> 32)};
-    SYSTEMTIME utcFields, localFields;
-    if (!FileTimeToSystemTime(&ft, &utcFields)) return false;
-    // Applies the bias of the stamp's own date (standard or daylight time, by
-    // the rules of its year), unlike FileTimeToLocalFileTime, which applies today's.
+// The bias of the second's own date (standard or daylight time, by the rules
+// of its year), unlike FileTimeToLocalFileTime, which applies today's.
+bool SystemOffsetAt(std::int64_t seconds, long& offset) {
+    const std::int64_t utc = seconds * kTicksPerSecond + kUnixEpochTicks;
+    SystemTime fields;
+    if (utc < 0 || !StampToSystemTime(utc, fields)) return false;
+    SYSTEMTIME utcFields{fields.year, fields.month, fields.dayOfWeek, fields.day,
+                         fields.hour, fields.minute, fields.second, fields.milliseconds};
+    SYSTEMTIME localFields;
     if (!SystemTimeToTzSpecificLocalTime(RulesOfYear(utcFields.wYear), &utcFields, &localFields)) return false;
-    FILETIME localFt;
-    if (!SystemTimeToFileTime(&localFields, &localFt)) return false;
-    std::int64_t localMs = std::int64_t((std::uint64_t(localFt.dwHighDateTime) << 32) | localFt.dwLowDateTime);
-    local = localMs + utc % 10000;   // SYSTEMTIME keeps milliseconds; restore the finer part
+    const SystemTime local{localFields.wYear, localFields.wMonth, localFields.wDayOfWeek, localFields.wDay,
+                           localFields.wHour, localFields.wMinute, localFields.wSecond, localFields.wMilliseconds};
+    std::int64_t localStamp = 0;
+    if (!SystemTimeToStamp(local, localStamp)) return false;
+    offset = long((localStamp - utc) / kTicksPerSecond);
     return true;
 }
 

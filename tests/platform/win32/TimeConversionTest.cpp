@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <tuple>
 
+#include "platform/LocalTime.h"
 #include "platform/Time.h"
+#include "support/TimeFields.h"
 
 TEST(TimeConversion, AgreesWithTheSystemsFileTimeConversions) {
     // Stamps from 1601 to the year 30827, a prime step apart so that every
@@ -30,5 +32,31 @@ TEST(TimeConversion, AgreesWithTheSystemsFileTimeConversions) {
         FILETIME systemBack;
         ASSERT_TRUE(SystemTimeToFileTime(&st, &systemBack));
         EXPECT_EQ(std::uint64_t(back), (std::uint64_t(systemBack.dwHighDateTime) << 32) | systemBack.dwLowDateTime);
+    }
+}
+
+// The remembered offsets give what the system's conversion of each stamp
+// gives, with the rules of the stamp's year, in whatever zone Wine or Windows
+// is in (run it with TZ set to a zone with summer time to see the changes).
+TEST(TimeConversion, LocalTimeAgreesWithTheSystemsConversionOfEachStamp) {
+    platform::ReloadTimeZone();
+    const std::int64_t first = testsupport::TimeStamp(1990, 1, 1);
+    const std::int64_t last = testsupport::TimeStamp(2040, 1, 1);
+    const std::int64_t step = (7 * 3600LL + 13 * 60 + 11) * 10000000LL;
+    for (std::int64_t utc = first; utc < last; utc += step) {
+        FILETIME ft{DWORD(std::uint64_t(utc) & 0xFFFFFFFFu), DWORD(std::uint64_t(utc) >> 32)};
+        SYSTEMTIME utcFields, localFields;
+        ASSERT_TRUE(FileTimeToSystemTime(&ft, &utcFields));
+        // A zone the system has no yearly rules for converts by its current ones.
+        TIME_ZONE_INFORMATION rules;
+        const bool ruled = GetTimeZoneInformationForYear(utcFields.wYear, nullptr, &rules) != FALSE;
+        ASSERT_TRUE(SystemTimeToTzSpecificLocalTime(ruled ? &rules : nullptr, &utcFields, &localFields));
+        FILETIME localFt;
+        ASSERT_TRUE(SystemTimeToFileTime(&localFields, &localFt));
+        const std::int64_t expected =
+            std::int64_t((std::uint64_t(localFt.dwHighDateTime) << 32) | localFt.dwLowDateTime) + utc % 10000;
+        std::int64_t local = 0;
+        ASSERT_TRUE(platform::UtcToLocalStamp(utc, local));
+        ASSERT_EQ(local, expected) << utc;
     }
 }
