@@ -18,6 +18,28 @@
 
 #include "base/TextCompare.h"
 
+// Puts run[j] = (the old) run[keyed[j].second] for every j, in place, one
+// cycle of the permutation at a time (no copy of the run: at the first run
+// that would be 4 bytes an item at the sort's peak). The places in `keyed`
+// are spent: each is left negative.
+inline void PermuteRun(std::int32_t* run, std::vector<std::pair<TextPrefix, std::int32_t>>& keyed) {
+    for (std::size_t start = 0; start < keyed.size(); ++start) {
+        if (keyed[start].second < 0) continue;
+        const std::int32_t held = run[start];
+        std::size_t to = start;
+        for (;;) {
+            const std::size_t from = std::size_t(keyed[to].second);
+            keyed[to].second = -1;
+            if (from == start) {
+                run[to] = held;
+                break;
+            }
+            run[to] = run[from];
+            to = from;
+        }
+    }
+}
+
 // Sorts order[0 .. count) stably by textOf(item) (a std::u16string_view that
 // stays valid during the sort), descending when asked. Items whose texts are
 // equal keep their order among themselves; tied(begin, end) is then called
@@ -34,16 +56,13 @@ void OrderByText(std::int32_t* order, std::size_t count, bool descending, TextOf
     // characters are ordered by that place, which keeps the order stable
     // without the buffer of a stable sort (as large again as `keyed`).
     std::vector<std::pair<TextPrefix, std::int32_t>> keyed;
-    std::vector<std::int32_t> runItems;
     // The first run holds every item: room for it at once, rather than the
     // old and the new block side by side while a growing vector moves.
     keyed.reserve(count);
-    runItems.reserve(count);
     while (!runs.empty()) {
         const Run run = runs.back();
         runs.pop_back();
         keyed.clear();
-        runItems.assign(order + run.begin, order + run.end);
         for (std::size_t i = run.begin; i < run.end; ++i) {
             const std::u16string_view view = textOf(order[i]);
             keyed.emplace_back(TextPrefix(view.substr(run.skip < view.size() ? run.skip : view.size())),
@@ -53,8 +72,7 @@ void OrderByText(std::int32_t* order, std::size_t count, bool descending, TextOf
             if (a.first != b.first) return descending ? b.first < a.first : a.first < b.first;
             return a.second < b.second;
         });
-        for (std::size_t i = run.begin; i < run.end; ++i)
-            order[i] = runItems[std::size_t(keyed[i - run.begin].second)];
+        PermuteRun(order + run.begin, keyed);
         for (std::size_t from = 0; from < keyed.size();) {
             std::size_t to = from + 1;
             while (to < keyed.size() && keyed[to].first == keyed[from].first) ++to;
