@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds both programs and runs every test: the native
-# build's tests, the same tests built with AddressSanitizer and UBSan, then
-# the Windows build's tests under Wine and Xvfb.
+# build's tests, the same tests built with AddressSanitizer and UBSan (and a
+# short run of the property-list fuzzer), then the Windows build's tests
+# under Wine and Xvfb.
 # Usage: tools/test-all.sh [native|sanitized|windows]   (default: all three)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,6 +40,10 @@ run_windows() {
 run_sanitized() {
     echo "== native build with AddressSanitizer and UBSan, and its tests"
     bash tools/test-sanitized.sh
+    # The fuzz target is built from its own list of sources: a short run
+    # keeps it building and clean.
+    echo "== property-list fuzzing, 20 seconds"
+    bash tools/fuzz.sh 20
 }
 
 case "$which" in
