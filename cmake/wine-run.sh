@@ -35,8 +35,19 @@ if [ ! -f "$prefix/.prefix-ready" ]; then
 fi
 
 errfile=$(mktemp "$(dirname "$prefix")/wine-stderr.XXXXXX")
+start=$(date +%s%N)
 /usr/lib/wine/wine64 "$@" 2>"$errfile"
 rc=$?
+# Now and then wine64 ends at once with a failure and no word on standard
+# error, sooner than any of the test programs can run (seen once in a full
+# run: 0.01 s): such a run is made again, once, and the retry is said on
+# standard error. A run that wrote to standard error or took longer keeps
+# its result.
+if [ "$rc" -ne 0 ] && [ ! -s "$errfile" ] && [ $(( $(date +%s%N) - start )) -lt 50000000 ]; then
+    echo "wine-run.sh: wine64 ended at once with status $rc and no message; running it again" >&2
+    /usr/lib/wine/wine64 "$@" 2>"$errfile"
+    rc=$?
+fi
 cat "$errfile" >&2
 if [ "$rc" -eq 0 ] && grep -q '^wine: Unhandled ' "$errfile"; then rc=70; fi
 rm -f "$errfile"
