@@ -1,5 +1,7 @@
 #include "platform/LocalTime.h"
 
+#include "platform/Time.h"
+
 namespace platform {
 
 // The operating system's offset from UTC at a second since 1970 (UTC), and
@@ -8,9 +10,6 @@ bool SystemOffsetAt(std::int64_t seconds, long& offset);
 void ReadSystemTimeZone();
 
 namespace {
-
-constexpr std::int64_t kTicksPerSecond = 10000000;
-constexpr std::int64_t kUnixEpochTicks = 116444736000000000;   // 1970-01-01 counted from 1601-01-01
 
 // The zone's offsets over one period of about 388 days, asked of the system
 // once per period: every time cell of a load converts a stamp, the system's

@@ -7,7 +7,6 @@ namespace platform {
 
 namespace {
 bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-constexpr std::int64_t kTicksPerSecond = 10000000;
 constexpr std::int64_t kTicksPerDay = 86400 * kTicksPerSecond;
 constexpr std::int64_t kDaysFrom1601To1970 = 134774;
 

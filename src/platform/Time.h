@@ -11,6 +11,9 @@
 
 namespace platform {
 
+constexpr std::int64_t kTicksPerSecond = 10000000;
+constexpr std::int64_t kUnixEpochTicks = 116444736000000000;   // 1970-01-01 counted from 1601-01-01
+
 // A broken-down time, field for field the Windows SYSTEMTIME record.
 struct SystemTime {
     std::uint16_t year = 0;

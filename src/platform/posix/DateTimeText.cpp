@@ -27,14 +27,6 @@ std::u16string Part(const char* format, const std::tm& fields) {
     return text;
 }
 
-// Copies `text` into `out`, cut to `outChars` - 1 characters, terminated.
-std::int32_t CopyCut(std::u16string_view text, char16_t* out, std::int32_t outChars) {
-    const std::size_t n = text.size() < std::size_t(outChars - 1) ? text.size() : std::size_t(outChars - 1);
-    std::memcpy(out, text.data(), n * sizeof(char16_t));
-    out[n] = 0;
-    return std::int32_t(n);
-}
-
 }  // namespace
 
 std::int32_t FormatShortDateTime(const SystemTime& time, char16_t* out, std::int32_t outChars) {
@@ -56,7 +48,7 @@ std::int32_t FormatShortDateTime(const SystemTime& time, char16_t* out, std::int
         put(14, time.minute % 100u, 2);
         text[16] = u':';
         put(17, time.second % 100u, 2);
-        return CopyCut(std::u16string_view(text, 19), out, outChars);
+        return std::int32_t(CopyCut(std::u16string_view(text, 19), out, std::size_t(outChars)));
     }
     std::tm fields{};
     fields.tm_year = int(time.year) - 1900;
@@ -67,7 +59,7 @@ std::int32_t FormatShortDateTime(const SystemTime& time, char16_t* out, std::int
     fields.tm_sec = int(time.second);
     fields.tm_wday = int(time.dayOfWeek);
     fields.tm_isdst = -1;
-    return CopyCut(Part("%x", fields) + u" " + Part("%X", fields), out, outChars);
+    return std::int32_t(CopyCut(Part("%x", fields) + u" " + Part("%X", fields), out, std::size_t(outChars)));
 }
 
 }  // namespace platform

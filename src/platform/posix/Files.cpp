@@ -11,6 +11,7 @@
 #endif
 
 #include "platform/Text.h"
+#include "platform/Time.h"
 
 namespace platform {
 
@@ -43,8 +44,6 @@ bool CreateFolder(std::u16string_view path) {
 
 bool SetLastWriteTime(std::u16string_view path, std::int64_t stamp) {
     // Stamps count from 1601; the system's times from 1970.
-    constexpr std::int64_t kTicksPerSecond = 10000000;
-    constexpr std::int64_t kUnixEpochTicks = 116444736000000000;
     const std::int64_t since1970 = stamp - kUnixEpochTicks;
     std::int64_t seconds = since1970 / kTicksPerSecond;
     std::int64_t ticks = since1970 % kTicksPerSecond;

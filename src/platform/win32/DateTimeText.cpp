@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Limits.h"
+#include "platform/Text.h"
 #include "platform/win32/DatePicture.h"
 #include "platform/win32/WideCast.h"
 
@@ -105,10 +106,7 @@ std::int32_t FormatShortDateTime(const SystemTime& time, char16_t* out, std::int
     int n = Part(pictures.dateOwn, pictures.date, SystemDate, time, text);
     text[n++] = u' ';
     n += Part(pictures.timeOwn, pictures.time, SystemTimeOfDay, time, text + n);
-    const std::int32_t kept = n < outChars ? n : outChars - 1;
-    std::memcpy(out, text, std::size_t(kept) * sizeof(char16_t));
-    out[kept] = 0;
-    return kept;
+    return std::int32_t(CopyCut(std::u16string_view(text, std::size_t(n)), out, std::size_t(outChars)));
 }
 
 }  // namespace platform

@@ -8,9 +8,6 @@ namespace platform {
 
 namespace {
 
-constexpr std::int64_t kTicksPerSecond = 10000000;
-constexpr std::int64_t kUnixEpochTicks = 116444736000000000;   // 1970-01-01 counted from 1601-01-01
-
 // The user's time zone rules of one year, asked of the system once per year.
 struct YearRules {
     bool valid = false;

@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <string>
 
+#include "platform/Text.h"
 #include "platform/win32/WideCast.h"
 
 namespace platform {
@@ -136,10 +137,7 @@ std::int32_t FormatGroupedNumber(std::int64_t value, char16_t* out, std::int32_t
     if (groupOwn && value >= 0) return OwnFormat(value, out, outChars);
     wchar_t text[kGroupedNumberChars];
     const int n = SystemFormat(value, text, kGroupedNumberChars);
-    const std::int32_t kept = n < outChars ? n : outChars - 1;
-    std::memcpy(out, text, std::size_t(kept) * sizeof(char16_t));
-    out[kept] = 0;
-    return kept;
+    return std::int32_t(CopyCut(std::u16string_view(U(text), std::size_t(n)), out, std::size_t(outChars)));
 }
 
 }  // namespace platform
