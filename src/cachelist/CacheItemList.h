@@ -49,6 +49,13 @@ public:
     // Clears the pools and scans the configured database (the caller has set
     // itemCount to 0).
     void LoadItems() override;
+    // LoadItems with the scan's entries going to `sink`, which adds them to
+    // this list with AddEntry and may write and drop them as it goes.
+    void LoadItemsThrough(CacheEntrySink& sink);
+    // Drops every item and the texts only they use, keeping the storage for
+    // the next ones: for a run that writes items as they are loaded. Shared
+    // texts may stay; the item indexes of the dropped items are invalid.
+    void DropItems();
     std::int32_t GetItemSize() override;
     // Every column is searched.
     bool IsColumnSearchable(std::int32_t column) override;

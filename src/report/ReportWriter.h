@@ -35,6 +35,21 @@ bool WriteBatchReport(ItemList& list, std::u16string_view path, ReportFormat for
 // error message for it; a failure of the end itself is not reported.
 bool WriteBatchReportTo(ItemList& list, ReportOutput& output, ReportFormat format, bool byteOrderMark);
 
+// The three steps of WriteBatchReportTo, for a run that writes its items
+// in batches as they are loaded. Start: encoding, column order, byte-order
+// mark, the start of the file. Items: the list's items in array order,
+// stopping at the first record whose write fails and showing the error
+// message for it; true when every record was written. Finish: every record
+// flushed (a failure shown and counted only while `allWritten` holds), then
+// the end of the file; returns whether everything was written.
+void StartBatchReport(ItemList& list, ReportOutput& output, ReportFormat format, bool byteOrderMark);
+bool WriteBatchItems(ItemList& list, ReportOutput& output, ReportFormat format);
+bool FinishBatchReport(ItemList& list, ReportOutput& output, ReportFormat format, bool allWritten);
+
+// Opens the file at `path` (replaced when it exists) or, for an empty path,
+// standard output, for a batch run; shows the error message when it cannot.
+bool OpenBatchOutput(FileReportOutput& output, std::u16string_view path);
+
 // The pieces of a run, for runs over other sequences of items (the rows of
 // the list control): set the encoding and column order, then the start of
 // the file (title lines, HTML head, XML declaration) and its end.

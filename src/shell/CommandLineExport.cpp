@@ -10,8 +10,10 @@
 #include "platform/Console.h"
 #include "platform/Text.h"
 #include "itemlist/ReportFormat.h"
+#include "itemlist/ReportOutput.h"
 #include "report/ReportWriter.h"
 #include "shell/SettingsExchange.h"
+#include "shell/StreamedExport.h"
 #include "shell/TerminalProgress.h"
 #include "shell/CommandLine.h"
 #include "shell/AppState.h"
@@ -111,16 +113,26 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
     }
 
     TerminalProgress progress(app.options.cacheDbFilename, format != 0 ? line.Arg(fileIndex) : u"");
-    list.progress = &progress;
     // No wait cursor: the run has no window to show one over, and on Wine
     // asking for the cursor starts the desktop process.
-    list.itemCount = 0;
-    list.LoadItems();
-    if (line.Find(u"/nosort") < 0) list.SortItemsByKeys();
-
-    bool written = format == 0 || WriteBatchReport(list, line.Arg(fileIndex), ReportFormat(format));
+    bool written = true;
+    if (format != 0 && copyIndex < 0 && line.Find(u"/nosort") >= 0) {
+        // Nothing needs every row at once: they are written as they are read.
+        FileReportOutput output;
+        written = OpenBatchOutput(output, line.Arg(fileIndex));
+        if (written) {
+            written = StreamedExport(list, output, ReportFormat(format), &progress).Run();
+            output.Close();
+        }
+    } else {
+        list.progress = &progress;
+        list.itemCount = 0;
+        list.LoadItems();
+        if (line.Find(u"/nosort") < 0) list.SortItemsByKeys();
+        if (format != 0) written = WriteBatchReport(list, line.Arg(fileIndex), ReportFormat(format));
+        list.progress = nullptr;
+    }
     progress.Finish();
-    list.progress = nullptr;
     if (copyIndex >= 0 && !CopyCacheFiles(app, line.Arg(copyIndex))) written = false;
 
     exitCode = 0;

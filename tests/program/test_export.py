@@ -191,9 +191,10 @@ def test_a_failed_write_names_its_file_on_posix(program):
         return   # the Windows program shows the system's text in a message box
     db = real_copy(program)
     out = program.work / "no-such-folder" / "out.txt"
-    rc, _, stderr = program.run("/stab", program.path_arg(out), "/loadfile", program.path_arg(db))
-    assert rc == 1
-    assert stderr.decode("utf-8").startswith(str(out) + ": Error 2: "), stderr
+    for order in ((), ("/nosort",)):
+        rc, _, stderr = program.run("/stab", program.path_arg(out), "/loadfile", program.path_arg(db), *order)
+        assert rc == 1
+        assert stderr.decode("utf-8").startswith(str(out) + ": Error 2: "), stderr
 
 
 def test_a_database_that_cannot_be_read_still_writes_the_export_and_fails(program):
@@ -202,10 +203,11 @@ def test_a_database_that_cannot_be_read_still_writes_the_export_and_fails(progra
     empty = program.work / "noblob.db"
     sqlite3.connect(empty).execute("CREATE TABLE other (x)").connection.close()
     missing = program.work / "missing.db"
-    for db in (missing, broken, empty):
+    # Sorted, the rows are loaded first; unsorted, they are written as they are read.
+    for db, order in ((db, order) for db in (missing, broken, empty) for order in ((), ("/nosort",))):
         out = program.work / "out.txt"
-        rc, _, err = program.run("/stab", program.path_arg(out), "/loadfile", program.path_arg(db))
-        assert rc == 1, (db, rc)
+        rc, _, err = program.run("/stab", program.path_arg(out), "/loadfile", program.path_arg(db), *order)
+        assert rc == 1, (db, order, rc)
         assert tab_rows(out.read_bytes()) == [expected.TITLES]
         if not program.windows:
             assert db.name.encode() in err, err

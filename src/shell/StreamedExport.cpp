@@ -1,0 +1,37 @@
+#include "shell/StreamedExport.h"
+
+#include "Limits.h"
+#include "cachelist/CacheItemList.h"
+#include "report/ReportWriter.h"
+
+StreamedExport::StreamedExport(CacheItemList& list, ReportOutput& output, ReportFormat format,
+                               ListProgress* progress)
+    : list_(list), output_(output), format_(format), progress_(progress) {}
+
+bool StreamedExport::Run() {
+    // The list would count its batches, not the rows: the progress is told here.
+    ListProgress* listProgress = list_.progress;
+    list_.progress = nullptr;
+    StartBatchReport(list_, output_, format_, true);
+    list_.itemCount = 0;
+    list_.LoadItemsThrough(*this);
+    if (allWritten_) WriteBatch();
+    list_.DropItems();
+    bool written = FinishBatchReport(list_, output_, format_, allWritten_);
+    list_.progress = listProgress;
+    return written;
+}
+
+void StreamedExport::AddEntry(const CacheEntry& entry) {
+    if (!allWritten_) return;
+    list_.AddEntry(entry);
+    ++rowsRead_;
+    if (progress_ && rowsRead_ % kProgressStep == 0) progress_->ItemsLoaded(rowsRead_);
+    if (list_.itemCount >= limits::kStreamedBatchRows && !WriteBatch()) loadStopRequested = true;
+}
+
+bool StreamedExport::WriteBatch() {
+    allWritten_ = WriteBatchItems(list_, output_, format_);
+    list_.DropItems();
+    return allWritten_;
+}

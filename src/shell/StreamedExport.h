@@ -1,0 +1,43 @@
+#pragma once
+// An unsorted command-line export written while the database is read. The
+// list holds one batch of rows at a time: when it is full its rows are
+// written and dropped, so a run over any number of rows keeps a few thousand
+// in memory and writes each row while its texts are still in the
+// processor's caches. The bytes are those of loading every row first and
+// writing the list in its order.
+
+#include <cstdint>
+
+#include "cache/CacheDatabase.h"
+#include "itemlist/ReportFormat.h"
+
+class CacheItemList;
+class ListProgress;
+class ReportOutput;
+struct CacheEntry;
+
+class StreamedExport : public CacheEntrySink {
+public:
+    // `progress` (may be null) is told of the rows read.
+    StreamedExport(CacheItemList& list, ReportOutput& output, ReportFormat format, ListProgress* progress);
+
+    // The whole run: the start of the file, every row of the configured
+    // database, the end of the file. A record that cannot be written stops
+    // the reading before the next row, with the error message shown. The
+    // list's scanProblem tells afterwards whether the database could be read;
+    // the list is left empty. True when every record was written.
+    bool Run();
+
+    // Adds the entry to the list, and writes and drops the batch when it is full.
+    void AddEntry(const CacheEntry& entry) override;
+
+private:
+    bool WriteBatch();
+
+    CacheItemList& list_;
+    ReportOutput& output_;
+    ReportFormat format_;
+    ListProgress* progress_;
+    std::int32_t rowsRead_ = 0;
+    bool allWritten_ = true;
+};

@@ -1,0 +1,176 @@
+// The unsorted export written while the database is read: the same bytes as
+// loading every row and writing the list, across batches and with shared
+// texts dropped between them; a failed write stops the reading.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Limits.h"
+#include "cache/CacheDatabase.h"
+#include "cachelist/CacheItemList.h"
+#include "itemlist/ReportOutput.h"
+#include "platform/ErrorText.h"
+#include "report/ReportWriter.h"
+#include "settings/AppOptions.h"
+#include "shell/StreamedExport.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+constexpr int kBatchRows = 5000;   // the rows of cache_batches.db
+
+std::vector<std::u16string>& Shown() {
+    static std::vector<std::u16string> shown;
+    return shown;
+}
+void Capture(std::u16string_view message, std::u16string_view, platform::WindowHandle) {
+    Shown().emplace_back(message);
+}
+
+// Counts what the run tells of its progress.
+class ProgressSpy : public ListProgress {
+public:
+    void ItemsLoaded(std::int32_t count) override { loaded.push_back(count); }
+    void ItemsWritten(std::int32_t, std::int32_t) override { ++written; }
+    std::vector<std::int32_t> loaded;
+    int written = 0;
+};
+
+// An output whose `failAt`-th block (counting from 1) cannot be written.
+class FailingOutput : public ReportOutput {
+public:
+    explicit FailingOutput(int failAt) : failAt_(failAt) { blockBytes = 64 * 1024; }
+    int delivered = 0;
+
+protected:
+    bool Deliver(const unsigned char*, std::size_t, int& error) override {
+        if (delivered + 1 == failAt_) {
+            error = 28;   // no space left on the device
+            return false;
+        }
+        ++delivered;
+        return true;
+    }
+
+private:
+    int failAt_;
+};
+
+// Where two reports first differ: npos when they are the same. (A failed
+// comparison of whole reports would print megabytes.)
+std::size_t FirstDifference(const std::string& a, const std::string& b) {
+    const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < common; ++i)
+        if (a[i] != b[i]) return i;
+    return a.size() == b.size() ? std::string::npos : common;
+}
+
+class StreamedExportTest : public testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = platform::SetErrorMessageSinkForTest(&Capture);
+        Shown().clear();
+        UseDatabase("cache_batches.db");
+        ASSERT_TRUE(list.Initialize(nullptr, 0));
+    }
+    void TearDown() override { platform::SetErrorMessageSinkForTest(previous_); }
+
+    void UseDatabase(const std::string& name) {
+        const std::u16string path = testsupport::ToWide(testsupport::FixturePath(name));
+        ASSERT_LT(path.size(), sizeof options.cacheDbFilename / sizeof(char16_t));
+        std::memcpy(options.cacheDbFilename, path.c_str(), (path.size() + 1) * sizeof(char16_t));
+    }
+    // The report of loading every row first and writing the list in its order.
+    std::string LoadedReport(ReportFormat format) {
+        list.itemCount = 0;
+        list.LoadItems();
+        MemoryReportOutput output;
+        EXPECT_TRUE(WriteBatchReportTo(list, output, format, true));
+        return output.bytes;
+    }
+
+    AppOptions options;
+    CacheItemList list{options};
+    platform::ErrorMessageSink previous_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(StreamedExportTest, WritesTheBytesOfTheLoadedListInEveryFormat) {
+    const ReportFormat formats[] = {ReportFormat::TextFile,       ReportFormat::TabDelimited,
+                                    ReportFormat::Tabular,        ReportFormat::CommaDelimited,
+                                    ReportFormat::HtmlHorizontal, ReportFormat::HtmlVertical,
+                                    ReportFormat::Xml};
+    for (ReportFormat format : formats) {
+        SCOPED_TRACE(int(format));
+        const std::string loaded = LoadedReport(format);
+        ASSERT_EQ(list.itemCount, kBatchRows);
+        MemoryReportOutput output;
+        ProgressSpy progress;
+        EXPECT_TRUE(StreamedExport(list, output, format, &progress).Run());
+        EXPECT_EQ(FirstDifference(output.bytes, loaded), std::string::npos);
+        EXPECT_TRUE(list.scanProblem.empty());
+        EXPECT_EQ(list.itemCount, 0);
+        // The rows read are told as they come, counted over the whole table.
+        ASSERT_EQ(progress.loaded.size(), std::size_t(kBatchRows / kProgressStep));
+        EXPECT_EQ(progress.loaded.back(), kBatchRows / kProgressStep * kProgressStep);
+        EXPECT_EQ(progress.written, 0);
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(StreamedExportTest, HoldsOneBatchOfRowsAndTexts) {
+    // What the list holds, looked at every time the progress is told.
+    class Sampler : public ListProgress {
+    public:
+        explicit Sampler(const CacheItemList& list) : list_(list) {}
+        void ItemsLoaded(std::int32_t) override {
+            if (list_.itemCount > items) items = list_.itemCount;
+            if (list_.sharedTexts.charUsed > sharedChars) sharedChars = list_.sharedTexts.charUsed;
+        }
+        void ItemsWritten(std::int32_t, std::int32_t) override {}
+        std::int32_t items = 0;
+        std::int32_t sharedChars = 0;
+
+    private:
+        const CacheItemList& list_;
+    } sampler(list);
+    MemoryReportOutput output;
+    EXPECT_TRUE(StreamedExport(list, output, ReportFormat::TabDelimited, &sampler).Run());
+    EXPECT_LE(sampler.items, limits::kStreamedBatchRows);
+    EXPECT_GT(sampler.sharedChars, 0);
+    // The odd rows' own servers (520 characters each) would reach 1.26
+    // million characters by row 4864; the kept texts are dropped at the end
+    // of the batch in which they pass 2^20 characters (1.07 million at row 4096).
+    EXPECT_LT(sampler.sharedChars, 1100000);
+}
+
+TEST_F(StreamedExportTest, AFailedWriteStopsTheReadingWithOneMessage) {
+    FailingOutput output(2);
+    ProgressSpy progress;
+    EXPECT_FALSE(StreamedExport(list, output, ReportFormat::TabDelimited, &progress).Run());
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown()[0].find(u"Error 28"), std::u16string::npos);
+    EXPECT_EQ(output.delivered, 1);
+    // The reading ended with the batch whose write failed.
+    ASSERT_FALSE(progress.loaded.empty());
+    EXPECT_LE(progress.loaded.back(), limits::kStreamedBatchRows);
+    EXPECT_EQ(list.itemCount, 0);
+}
+
+TEST_F(StreamedExportTest, AnUnreadableDatabaseGivesTheEmptyReportAndItsReason) {
+    for (const char* name : {"not_sqlite.db", "cache_noblob.db", "no_such_file.db"}) {
+        SCOPED_TRACE(name);
+        UseDatabase(name);
+        const std::string loaded = LoadedReport(ReportFormat::Xml);
+        const std::u16string reason = list.scanProblem;
+        ASSERT_FALSE(reason.empty());
+        MemoryReportOutput output;
+        EXPECT_TRUE(StreamedExport(list, output, ReportFormat::Xml, nullptr).Run());
+        EXPECT_EQ(output.bytes, loaded);
+        EXPECT_EQ(list.scanProblem, reason);
+    }
+}
