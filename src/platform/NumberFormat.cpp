@@ -44,7 +44,10 @@ std::int32_t GroupDigits(std::u16string_view digits, std::u16string_view separat
     return at;
 }
 
-std::size_t WriteDecimal(std::int64_t value, char16_t (&digits)[24]) {
+std::int32_t GroupValue(std::int64_t value, std::u16string_view separator, std::string_view grouping, char16_t* out,
+                        std::int32_t outChars) {
+    // The digits are written from the end of the buffer backwards.
+    char16_t digits[24];
     std::size_t start = sizeof digits / sizeof digits[0];
     std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
     do {
@@ -52,7 +55,8 @@ std::size_t WriteDecimal(std::int64_t value, char16_t (&digits)[24]) {
         magnitude /= 10;
     } while (magnitude > 0);
     if (value < 0) digits[--start] = u'-';
-    return start;
+    return GroupDigits(std::u16string_view(digits + start, sizeof digits / sizeof digits[0] - start), separator,
+                       grouping, out, outChars);
 }
 
 }  // namespace platform

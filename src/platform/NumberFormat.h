@@ -47,8 +47,9 @@ void SetNumberStyleForTesting(const NumberStyle* style);
 std::int32_t GroupDigits(std::u16string_view digits, std::u16string_view separator, std::string_view grouping,
                          char16_t* out, std::int32_t outChars);
 
-// The decimal digits of `value`, a leading "-" for a negative one, written
-// from the end of `digits` backwards; returns where they start.
-std::size_t WriteDecimal(std::int64_t value, char16_t (&digits)[24]);
+// `value` in decimal digits (a leading "-" for a negative one), grouped as
+// GroupDigits does.
+std::int32_t GroupValue(std::int64_t value, std::u16string_view separator, std::string_view grouping, char16_t* out,
+                        std::int32_t outChars);
 
 }  // namespace platform

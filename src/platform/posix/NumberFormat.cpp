@@ -44,10 +44,7 @@ std::int32_t FormatGroupedNumber(std::int64_t value, char16_t* out, std::int32_t
         currentStyle = ReadLocaleStyle();
         styleRead = true;
     }
-    char16_t digits[24];
-    const std::size_t start = WriteDecimal(value, digits);
-    return GroupDigits(std::u16string_view(digits + start, sizeof digits / sizeof digits[0] - start),
-                       currentStyle.thousandsSeparator, currentStyle.grouping, out, outChars);
+    return GroupValue(value, currentStyle.thousandsSeparator, currentStyle.grouping, out, outChars);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "Limits.h"
 #include "platform/Text.h"
 #include "platform/win32/DatePicture.h"
+#include "platform/win32/SystemTimeFields.h"
 #include "platform/win32/WideCast.h"
 
 namespace platform {
@@ -14,19 +15,6 @@ namespace platform {
 namespace {
 
 constexpr int kPartChars = limits::kDateTimePartChars;
-
-SYSTEMTIME ToSystemTime(const SystemTime& time) {
-    SYSTEMTIME st;
-    st.wYear = time.year;
-    st.wMonth = time.month;
-    st.wDayOfWeek = time.dayOfWeek;
-    st.wDay = time.day;
-    st.wHour = time.hour;
-    st.wMinute = time.minute;
-    st.wSecond = time.second;
-    st.wMilliseconds = time.milliseconds;
-    return st;
-}
 
 // The system's text of each part, as many characters as it wrote; 0 when it
 // cannot (a part longer than kPartChars - 1 included).

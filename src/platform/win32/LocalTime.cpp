@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/Time.h"
+#include "platform/win32/SystemTimeFields.h"
 
 namespace platform {
 
@@ -39,14 +40,11 @@ bool SystemOffsetAt(std::int64_t seconds, long& offset) {
     const std::int64_t utc = seconds * kTicksPerSecond + kUnixEpochTicks;
     SystemTime fields;
     if (utc < 0 || !StampToSystemTime(utc, fields)) return false;
-    SYSTEMTIME utcFields{fields.year, fields.month, fields.dayOfWeek, fields.day,
-                         fields.hour, fields.minute, fields.second, fields.milliseconds};
+    const SYSTEMTIME utcFields = ToSystemTime(fields);
     SYSTEMTIME localFields;
     if (!SystemTimeToTzSpecificLocalTime(RulesOfYear(utcFields.wYear), &utcFields, &localFields)) return false;
-    const SystemTime local{localFields.wYear, localFields.wMonth, localFields.wDayOfWeek, localFields.wDay,
-                           localFields.wHour, localFields.wMinute, localFields.wSecond, localFields.wMilliseconds};
     std::int64_t localStamp = 0;
-    if (!SystemTimeToStamp(local, localStamp)) return false;
+    if (!SystemTimeToStamp(FromSystemTime(localFields), localStamp)) return false;
     offset = long((localStamp - utc) / kTicksPerSecond);
     return true;
 }

@@ -94,10 +94,7 @@ int SystemFormat(std::int64_t value, wchar_t* out, int outChars) {
 }
 
 std::int32_t OwnFormat(std::int64_t value, char16_t* out, std::int32_t outChars) {
-    char16_t digits[24];
-    const std::size_t start = WriteDecimal(value, digits);
-    return GroupDigits(std::u16string_view(digits + start, sizeof digits / sizeof digits[0] - start),
-                       U(current.thousandSep), grouping, out, outChars);
+    return GroupValue(value, U(current.thousandSep), grouping, out, outChars);
 }
 
 void DecideGrouping() {

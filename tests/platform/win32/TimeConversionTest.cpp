@@ -8,6 +8,7 @@
 
 #include "platform/LocalTime.h"
 #include "platform/Time.h"
+#include "platform/win32/SystemTimeFields.h"
 #include "support/TimeFields.h"
 
 TEST(TimeConversion, AgreesWithTheSystemsFileTimeConversions) {
@@ -19,8 +20,7 @@ TEST(TimeConversion, AgreesWithTheSystemsFileTimeConversions) {
         ASSERT_TRUE(FileTimeToSystemTime(&ft, &st)) << stamp;
         platform::SystemTime own;
         ASSERT_TRUE(platform::StampToSystemTime(std::int64_t(stamp), own));
-        const platform::SystemTime system{st.wYear, st.wMonth, st.wDayOfWeek, st.wDay,
-                                          st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};
+        const platform::SystemTime system = platform::FromSystemTime(st);
         ASSERT_EQ(std::make_tuple(own.year, own.month, own.dayOfWeek, own.day, own.hour, own.minute, own.second,
                                   own.milliseconds),
                   std::make_tuple(system.year, system.month, system.dayOfWeek, system.day, system.hour,
