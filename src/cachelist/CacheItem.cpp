@@ -12,43 +12,14 @@
 
 namespace {
 
-const char16_t* PoolText(const StringPool& pool, std::int32_t index) {
+std::u16string_view PoolText(const StringPool& pool, std::int32_t index) {
     const char16_t* text = pool.get(index);
-    return text ? text : u"";
+    return text ? std::u16string_view(text, std::size_t(pool.lengthOf(index))) : std::u16string_view(u"", 0);
 }
 
 const char16_t* GetCacheItemText(const ListItem* self, std::int32_t column, char16_t* buffer,
                                  std::int32_t bufferChars) {
-    if (!buffer || bufferChars <= 0) return u"";
-    buffer[0] = 0;
-    const CacheItemList* list = CacheItemList::Active();
-    if (!list) return buffer;
-    const auto& item = *static_cast<const CacheItem*>(self);
-    switch (column) {
-        case kColumnFileName: return PoolText(list->uniqueTexts, item.fileName);
-        case kColumnContentType: return PoolText(list->sharedTexts, item.contentType);
-        case kColumnUrl: return PoolText(list->uniqueTexts, item.url);
-        case kColumnServer: return PoolText(list->sharedTexts, item.server);
-        case kColumnContentEncoding: return PoolText(list->sharedTexts, item.contentEncoding);
-        case kColumnReferrer: return PoolText(list->sharedTexts, item.referer);
-        case kColumnEtag: return PoolText(list->uniqueTexts, item.etag);
-        case kColumnCacheControl: return PoolText(list->sharedTexts, item.cacheControl);
-        case kColumnContentLength:
-            platform::FormatGroupedNumber(item.contentLength, buffer,
-                                          bufferChars < limits::kNumberTextChars ? bufferChars : limits::kNumberTextChars);
-            return buffer;
-        case kColumnServerTime:
-        case kColumnExpirationTime:
-        case kColumnLastModifiedTime: {
-            std::int64_t stamp = column == kColumnServerTime   ? item.serverTime
-                                 : column == kColumnExpirationTime ? item.expiresTime
-                                                                   : item.lastModifiedTime;
-            CacheTimeText(stamp, list->options.showTimeInGmt != 0, buffer, bufferChars);
-            return buffer;
-        }
-        default:
-            return buffer;
-    }
+    return CacheItemTextView(*static_cast<const CacheItem*>(self), column, buffer, bufferChars).data();
 }
 
 template <typename T>
@@ -76,6 +47,39 @@ std::int32_t CompareCacheItems(const ListItem* self, std::int32_t column, const 
 
 const ListItemOps kCacheItemOps = {&GetCacheItemText, &CompareCacheItems, &ListItem::NoKeyMatch,
                                    &ListItem::DestroyNothing};
+
+std::u16string_view CacheItemTextView(const CacheItem& item, std::int32_t column, char16_t* buffer,
+                                      std::int32_t bufferChars) {
+    if (!buffer || bufferChars <= 0) return u"";
+    buffer[0] = 0;
+    const CacheItemList* list = CacheItemList::Active();
+    if (!list) return std::u16string_view(buffer, 0);
+    switch (column) {
+        case kColumnFileName: return PoolText(list->uniqueTexts, item.fileName);
+        case kColumnContentType: return PoolText(list->sharedTexts, item.contentType);
+        case kColumnUrl: return PoolText(list->uniqueTexts, item.url);
+        case kColumnServer: return PoolText(list->sharedTexts, item.server);
+        case kColumnContentEncoding: return PoolText(list->sharedTexts, item.contentEncoding);
+        case kColumnReferrer: return PoolText(list->sharedTexts, item.referer);
+        case kColumnEtag: return PoolText(list->uniqueTexts, item.etag);
+        case kColumnCacheControl: return PoolText(list->sharedTexts, item.cacheControl);
+        case kColumnContentLength: {
+            const std::int32_t chars = bufferChars < limits::kNumberTextChars ? bufferChars : limits::kNumberTextChars;
+            return std::u16string_view(buffer, std::size_t(platform::FormatGroupedNumber(item.contentLength, buffer, chars)));
+        }
+        case kColumnServerTime:
+        case kColumnExpirationTime:
+        case kColumnLastModifiedTime: {
+            std::int64_t stamp = column == kColumnServerTime   ? item.serverTime
+                                 : column == kColumnExpirationTime ? item.expiresTime
+                                                                   : item.lastModifiedTime;
+            const bool inGmt = list->options.showTimeInGmt != 0;
+            return std::u16string_view(buffer, std::size_t(CacheTimeText(stamp, inGmt, buffer, bufferChars)));
+        }
+        default:
+            return std::u16string_view(buffer, 0);
+    }
+}
 
 std::int32_t CacheTimeText(std::int64_t stamp, bool inGmt, char16_t* out, std::int32_t outChars) {
     if (!out || outChars <= 0) return 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "itemlist/ListItem.h"
 
@@ -44,6 +45,13 @@ struct CacheItem : ListItem {
 // The operations of every CacheItem record: GetText and Compare below, no key
 // match, nothing to destroy.
 extern const ListItemOps kCacheItemOps;
+
+// The text of `column` for `item` with its length: a text of the active
+// list's pools, or one written to `buffer` (room for `bufferChars`
+// characters with the terminator). Always terminated; empty for a column
+// outside the twelve and without an active list. The records' GetText.
+std::u16string_view CacheItemTextView(const CacheItem& item, std::int32_t column, char16_t* buffer,
+                                      std::int32_t bufferChars);
 
 // The text of a time column: empty for a zero stamp, for a stamp that cannot
 // be broken into fields and for years up to 1985; otherwise the user's short

@@ -59,6 +59,8 @@ public:
     std::int32_t GetItemSize() override;
     // Every column is searched.
     bool IsColumnSearchable(std::int32_t column) override;
+    // The item's text with the length its pool or formatter knows.
+    std::u16string_view ItemTextView(const ListItem* item, std::int32_t column, std::int32_t bufferIndex) override;
 
     // ------------------------------------------------------------ the sink
     // Builds one CacheItem from the entry and adds it with AddItem.

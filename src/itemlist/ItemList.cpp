@@ -169,12 +169,22 @@ ListItem* ItemList::AddItem(const ListItem* record) {
     return stored;
 }
 
-const char16_t* ItemList::ItemText(const ListItem* item, std::int32_t column, std::int32_t bufferIndex) {
+WideBuffer* ItemList::ScratchBuffer(std::int32_t bufferIndex) {
     WideBuffer& buffer = scratchBuffers[bufferIndex];
-    if (!buffer.text && !buffer.reserve(GetTextBufferSize() > 0 ? GetTextBufferSize() - 1 : 0)) return u"";
-    buffer.text[0] = 0;
-    const char16_t* text = item->GetText(column, buffer.text, buffer.capacity);
+    if (!buffer.text && !buffer.reserve(GetTextBufferSize() > 0 ? GetTextBufferSize() - 1 : 0)) return nullptr;
+    return &buffer;
+}
+
+const char16_t* ItemList::ItemText(const ListItem* item, std::int32_t column, std::int32_t bufferIndex) {
+    WideBuffer* buffer = ScratchBuffer(bufferIndex);
+    if (!buffer) return u"";
+    buffer->text[0] = 0;
+    const char16_t* text = item->GetText(column, buffer->text, buffer->capacity);
     return text ? text : u"";
+}
+
+std::u16string_view ItemList::ItemTextView(const ListItem* item, std::int32_t column, std::int32_t bufferIndex) {
+    return ItemText(item, column, bufferIndex);
 }
 
 // ---------------------------------------------------------------- column layout
@@ -268,7 +278,7 @@ bool ItemList::ItemMatchesFind(const ListItem* item, const FindQuery& query) {
     bool matchCase = (query.flags & kFindMatchCase) != 0;
     for (std::int32_t c = 0; c < columnCount; ++c) {
         if (!IsColumnSearchable(c)) continue;
-        std::u16string_view text = ItemText(item, c, 0);
+        std::u16string_view text = ItemTextView(item, c, 0);
         bool match;
         if (wholeCell)
             match = matchCase ? text == wanted : CompareTextsNoCase(text, wanted) == 0;

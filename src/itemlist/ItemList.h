@@ -130,6 +130,10 @@ public:
     // ones appended; with applySortAndSelection, the rows are then sorted by
     // sortKey and row 0 is focused and selected. Nothing without a control.
     virtual void SyncListView(bool applySortAndSelection);
+    // ItemText's text of `item`'s `column`, with its length. The base version
+    // measures it; a list whose items know their texts' lengths gives them,
+    // so that reports, sorting and Find need not count characters.
+    virtual std::u16string_view ItemTextView(const ListItem* item, std::int32_t column, std::int32_t bufferIndex);
 
     // ------------------------------------------------------------ model
 
@@ -165,6 +169,9 @@ public:
     void ExchangeSettings(ConfigStore& store);
     // GetText of `item`'s `column` into scratch buffer `bufferIndex` (0..3).
     const char16_t* ItemText(const ListItem* item, std::int32_t column, std::int32_t bufferIndex);
+    // Scratch buffer `bufferIndex` (0..3), allocated on first use with room
+    // for GetTextBufferSize() characters; null when storage cannot be had.
+    WideBuffer* ScratchBuffer(std::int32_t bufferIndex);
 
     // ------------------------------------------------------------ sorting by keys
 

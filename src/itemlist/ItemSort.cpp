@@ -85,7 +85,7 @@ std::int32_t CompareByKeys(const ItemList& list, const ListItem* a, const ListIt
 std::int32_t ItemList::CompareItemsByKeys(const ListItem* a, const ListItem* b) {
     std::size_t limit = std::size_t(GetTextBufferSize() > 0 ? GetTextBufferSize() - 1 : 0);
     return CompareByKeys(*this, a, b, limit, [&](std::int32_t side, std::int32_t, std::int32_t column) {
-        return std::u16string_view(ItemText(side ? b : a, column, side));
+        return ItemTextView(side ? b : a, column, side);
     });
 }
 
@@ -123,12 +123,11 @@ void ItemList::SortItemsByKeys() {
     if (keyCount > 1 || !byText) kept.resize(std::size_t(itemCount) * keyCount);
     // Item `item`'s text for key `k` (in `column`), read through scratch buffer `side`.
     auto keptText = [&](std::int32_t item, std::int32_t k, std::int32_t column, std::int32_t side) {
-        if (kept.empty()) return std::u16string_view(ItemText(recordAt(item), column, side));
+        if (kept.empty()) return ItemTextView(recordAt(item), column, side);
         std::u16string_view& slot = kept[std::size_t(item) * keyCount + std::size_t(k)];
         if (slot.data()) return slot;
-        const char16_t* text = ItemText(recordAt(item), column, side);
-        const std::u16string_view view(text);
-        if (text != scratchBuffers[side].text) slot = view;
+        const std::u16string_view view = ItemTextView(recordAt(item), column, side);
+        if (view.data() != scratchBuffers[side].text) slot = view;
         return view;
     };
     auto compareFrom = [&](std::int32_t x, std::int32_t y, std::int32_t firstKey) {

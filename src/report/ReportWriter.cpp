@@ -60,7 +60,7 @@ bool WriteText(ItemList& list, ReportOutput& output, std::u16string_view text) {
 
 std::u16string_view ReportValue(ItemList& list, const ListItem* item, std::int32_t position,
                                 std::int32_t bufferIndex) {
-    std::u16string_view value = list.ItemText(item, list.displayOrder[position], bufferIndex);
+    std::u16string_view value = list.ItemTextView(item, list.displayOrder[position], bufferIndex);
     return value.substr(0, kLineChars);
 }
 
