@@ -1,5 +1,7 @@
 #include "report/HtmlReport.h"
 
+#include <cstring>
+
 #include "Limits.h"
 #include "i18n/GetString.h"
 #include "i18n/LanguageFile.h"
@@ -59,6 +61,27 @@ namespace {
 constexpr std::uint64_t kEscaped = std::uint64_t(1) << u'<' | std::uint64_t(1) << u'>' | std::uint64_t(1) << u'"' |
                                    std::uint64_t(1) << u'&' | std::uint64_t(1) << u'\n';
 bool NeedsEscape(char16_t c) { return c < 64 && (kEscaped >> c & 1) != 0; }
+
+// How many characters of `text` from `from` on need no escape. Eight at a
+// time where the compiler has vector types (GCC and Clang, on every target
+// they build this for), then one at a time.
+std::size_t PlainRunEnd(std::u16string_view text, std::size_t from) {
+    std::size_t i = from;
+#if defined(__GNUC__)
+    typedef std::uint16_t Units __attribute__((vector_size(16)));
+    while (i + 8 <= text.size()) {
+        Units units;
+        std::memcpy(&units, text.data() + i, sizeof units);
+        const auto hits = (units == u'<') | (units == u'>') | (units == u'"') | (units == u'&') | (units == u'\n');
+        std::uint64_t lanes[2];
+        std::memcpy(lanes, &hits, sizeof lanes);
+        if (lanes[0] | lanes[1]) break;
+        i += 8;
+    }
+#endif
+    while (i < text.size() && !NeedsEscape(text[i])) ++i;
+    return i;
+}
 }  // namespace
 
 void EscapeMarkup(std::u16string_view source, std::u16string& destination, std::u16string_view lineFeed) {
@@ -73,7 +96,7 @@ void AppendEscapedMarkup(std::u16string_view source, std::u16string& destination
     std::size_t i = 0;
     for (;;) {
         const std::size_t runStart = i;
-        while (i < source.size() && !NeedsEscape(source[i])) ++i;
+        i = PlainRunEnd(source, i);
         const std::size_t run = i - runStart;
         const std::size_t room = limit - destination.size();
         destination.append(source.data() + runStart, run < room ? run : room);

@@ -144,6 +144,32 @@ TEST(EscapeHtml, ReplacesInOnePass) {
     }
 }
 
+TEST(EscapeMarkup, FindsEachReplacedCharacterWhereverItStands) {
+    // Each character at every place of a text long enough to be looked at
+    // several characters at a time; the neighbours of the replaced ones and
+    // a character whose low byte is "<" stay as they are.
+    const char16_t characters[] = {u'<', u'>', u'"', u'&', u'\n', u'=', u'?', u';', u'%', u'\r', u'\u013C', u'\u3C00'};
+    for (char16_t c : characters) {
+        for (std::size_t at = 0; at < 20; ++at) {
+            std::u16string source(20, u'x');
+            source[at] = c;
+            std::u16string expected = source.substr(0, at);
+            switch (c) {
+                case u'<': expected += u"&lt;"; break;
+                case u'>': expected += u"&gt;"; break;
+                case u'"': expected += u"&quot;"; break;
+                case u'&': expected += u"&amp;"; break;
+                case u'\n': expected += u"&#10;"; break;
+                default: expected += c; break;
+            }
+            expected += source.substr(at + 1);
+            std::u16string out;
+            EscapeMarkup(source, out, u"&#10;");
+            EXPECT_EQ(out, expected) << int(c) << " at " << at;
+        }
+    }
+}
+
 TEST(EscapeHtml, CutsAtTheBufferLimitBetweenReplacements) {
     std::u16string out;
     EscapeHtml(std::u16string(8191, u'x') + u"y", out);
