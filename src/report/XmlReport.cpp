@@ -44,10 +44,19 @@ struct KeptName {
     std::u16string title;
     std::u16string name;
 };
-const std::u16string& ElementName(std::vector<KeptName>& kept, std::size_t slot, std::u16string_view title) {
+// Whether the terminated `text` is `kept`, compared in one pass (a title is
+// looked at for every cell).
+bool IsKeptText(const std::u16string& kept, const char16_t* text) {
+    std::size_t i = 0;
+    for (; i < kept.size(); ++i)
+        if (text[i] != kept[i]) return false;
+    return text[i] == 0;
+}
+
+const std::u16string& ElementName(std::vector<KeptName>& kept, std::size_t slot, const char16_t* title) {
     if (kept.size() <= slot) kept.resize(slot + 1);
     KeptName& entry = kept[slot];
-    if (entry.name.empty() || entry.title != title) {
+    if (entry.name.empty() || !IsKeptText(entry.title, title)) {
         entry.title.assign(title);
         entry.name.clear();
         AppendXmlName(entry.name, title);
