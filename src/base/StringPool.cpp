@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/ByteCopy.h"
 #include "base/Containers.h"
 #include "platform/Text.h"
 
@@ -17,7 +18,7 @@ std::int32_t StringPool::add(const char16_t* text, std::int32_t length) {
     if (!text) return -1;
     char16_t* out = append(length);
     if (!out) return -1;
-    std::memcpy(out, text, std::size_t(length) * sizeof(char16_t));
+    CopyBytes(out, text, std::size_t(length) * sizeof(char16_t));
     return count - 1;
 }
 

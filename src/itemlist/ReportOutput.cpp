@@ -1,8 +1,17 @@
 #include "itemlist/ReportOutput.h"
 
+#include "base/ByteCopy.h"
+
 void ReportOutput::Append(const void* bytes, std::size_t count) {
-    const auto* p = static_cast<const unsigned char*>(bytes);
-    pending_.insert(pending_.end(), p, p + count);
+    if (count == 0) return;
+    // The block grows (rarely: it is kept from record to record) to twice
+    // its size or what is needed; the bytes are copied in without clearing first.
+    if (block_.size() - used_ < count) {
+        const std::size_t doubled = block_.size() * 2;
+        block_.resize(doubled > used_ + count ? doubled : used_ + count);
+    }
+    CopyBytes(block_.data() + used_, bytes, count);
+    used_ += count;
 }
 
 void ReportOutput::AppendUtf16Le(std::u16string_view text) {
@@ -12,22 +21,19 @@ void ReportOutput::AppendUtf16Le(std::u16string_view text) {
         Append(text.data(), text.size() * sizeof(char16_t));
         return;
     }
-    std::size_t at = pending_.size();
-    pending_.resize(at + 2 * text.size());
-    unsigned char* p = pending_.data() + at;
     for (char16_t c : text) {
-        *p++ = static_cast<unsigned char>(c & 0xFF);
-        *p++ = static_cast<unsigned char>(c >> 8);
+        const unsigned char pair[2] = {static_cast<unsigned char>(c & 0xFF), static_cast<unsigned char>(c >> 8)};
+        Append(pair, 2);
     }
 }
 
-bool ReportOutput::EndRecord() { return pending_.size() < blockBytes || Flush(); }
+bool ReportOutput::EndRecord() { return used_ < blockBytes || Flush(); }
 
 bool ReportOutput::Flush() {
-    if (pending_.empty()) return true;
+    if (used_ == 0) return true;
     int error = 0;
-    bool written = Deliver(pending_.data(), pending_.size(), error);
-    pending_.clear();
+    bool written = Deliver(block_.data(), used_, error);
+    used_ = 0;
     if (!written) errorCode_ = error;
     return written;
 }

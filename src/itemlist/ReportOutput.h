@@ -36,7 +36,7 @@ public:
     bool Flush();
     // The system error code of the last failed write; 0 when none failed.
     int errorCode() const { return errorCode_; }
-    std::size_t pendingSize() const { return pending_.size(); }
+    std::size_t pendingSize() const { return used_; }
 
     // What the report goes to, for messages: a file's path, "standard output"; may be empty.
     std::u16string destination;
@@ -49,7 +49,8 @@ protected:
     virtual bool Deliver(const unsigned char* bytes, std::size_t count, int& error) = 0;
 
 private:
-    std::vector<unsigned char> pending_;
+    std::vector<unsigned char> block_;   // the collected bytes are its first used_
+    std::size_t used_ = 0;
     int errorCode_ = 0;
 };
 

@@ -1,0 +1,37 @@
+#pragma once
+// Copies of a few bytes at a time, the usual size of a report cell or a
+// header text, written as fixed-size moves that the compiler puts inline
+// (two of them overlapping for the sizes between), instead of a call into
+// the C library for each: reports and the item pools copy several short
+// texts per row, and a call costs more than such a copy, on Wine's C library
+// several times more. Longer copies go to memcpy.
+#include <cstddef>
+#include <cstring>
+
+inline void CopyBytes(void* to, const void* from, std::size_t count) {
+    auto* d = static_cast<unsigned char*>(to);
+    const auto* s = static_cast<const unsigned char*>(from);
+    if (count > 32) {
+        std::memcpy(d, s, count);
+    } else if (count >= 16) {
+        unsigned char head[16], tail[16];
+        std::memcpy(head, s, 16);
+        std::memcpy(tail, s + count - 16, 16);
+        std::memcpy(d, head, 16);
+        std::memcpy(d + count - 16, tail, 16);
+    } else if (count >= 8) {
+        unsigned char head[8], tail[8];
+        std::memcpy(head, s, 8);
+        std::memcpy(tail, s + count - 8, 8);
+        std::memcpy(d, head, 8);
+        std::memcpy(d + count - 8, tail, 8);
+    } else if (count >= 4) {
+        unsigned char head[4], tail[4];
+        std::memcpy(head, s, 4);
+        std::memcpy(tail, s + count - 4, 4);
+        std::memcpy(d, head, 4);
+        std::memcpy(d + count - 4, tail, 4);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) d[i] = s[i];
+    }
+}
