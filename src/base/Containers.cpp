@@ -78,7 +78,8 @@ bool ByteBuffer::allocate(std::uint32_t count) {
 }
 
 void ByteBuffer::release() {
-    std::free(bytes);
+    // A reader releases its buffer for every blob, nearly always empty: no call then.
+    if (bytes) std::free(bytes);
     bytes = nullptr;
     size = 0;
 }

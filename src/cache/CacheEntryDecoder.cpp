@@ -130,6 +130,31 @@ constexpr RuleWords MakeRuleWords() {
 }
 constexpr RuleWords kRuleWords = MakeRuleWords();
 
+// How many of the `count` bytes at `bytes` come before the first zero byte
+// (all of them when none is zero), and in `beyondAscii` whether any of the
+// `count` is above ASCII; eight bytes at a time, without a library call (a
+// row has about ten such texts).
+std::size_t AsciiTextLength(const unsigned char* bytes, std::size_t count, bool& beyondAscii) {
+    std::uint64_t seen = 0;
+    std::size_t length = count;
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const std::uint64_t w = LowFirstWord(bytes + i);
+        seen |= w;
+        if (length == count && ((w - kEachByte) & ~w & kHighBits)) {
+            std::size_t k = 0;
+            while (bytes[i + k] != 0) ++k;   // the word holds a zero byte
+            length = i + k;
+        }
+    }
+    for (; i < count; ++i) {
+        seen |= bytes[i];
+        if (bytes[i] == 0 && length == count) length = i;
+    }
+    beyondAscii = (seen & kHighBits) != 0;
+    return length;
+}
+
 enum class WordMatch { Found, None, BeyondAscii, HasZero };
 
 // Matches a key of `count` (1 to 16) bytes, 16 of which can be read, eight
@@ -316,12 +341,9 @@ std::int32_t CacheEntryDecoder::AddText(const PlistObject* object, const char16_
     if (!object) return entry.strings.add(text ? text : u"");
     if (object->kind == kPlistAsciiString && object->raw) {
         // ASCII bytes are their own text: widened straight into the pool.
-        const unsigned char* bytes = object->raw;
-        const void* zero = std::memchr(bytes, 0, object->count);
-        const std::size_t n = zero ? std::size_t(static_cast<const unsigned char*>(zero) - bytes) : object->count;
-        unsigned char seen = 0;
-        for (std::size_t i = 0; i < object->count; ++i) seen |= bytes[i];
-        if (!(seen & 0x80)) return entry.strings.addAscii(bytes, std::int32_t(n));
+        bool beyondAscii = false;
+        const std::size_t n = AsciiTextLength(object->raw, object->count, beyondAscii);
+        if (!beyondAscii) return entry.strings.addAscii(object->raw, std::int32_t(n));
     }
     ReadText(*object, text_);
     return entry.strings.add(text_.c_str());

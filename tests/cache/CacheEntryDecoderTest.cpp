@@ -172,9 +172,11 @@ namespace {
 // Everything of an entry that decoding decides.
 std::vector<std::u16string> Fields(const CacheEntry& e) {
     std::vector<std::u16string> fields;
+    // Each text as far as the pool says it goes (the list takes it so), not
+    // only up to a zero character.
     for (std::int32_t index : {e.url, e.server, e.contentType, e.contentLength, e.contentEncoding, e.referer, e.etag,
                                e.cacheControl})
-        fields.push_back(Text(e, index));
+        fields.push_back(e.text(index) ? std::u16string(e.view(index)) : u"<absent>");
     for (std::int64_t time : {e.serverTime, e.expiresTime, e.lastModifiedTime})
         fields.push_back(std::u16string(u"t") + char16_t(time & 0xFFFF) + char16_t(time >> 16 & 0xFFFF) +
                          char16_t(time >> 32 & 0xFFFF) + char16_t(time >> 48 & 0xFFFF));
@@ -193,6 +195,14 @@ TEST(CacheEntryDecoder, PassingOverPairsChangesNothing) {
     for (const auto& name : Lines(testsupport::FixturePath("plist/cases.txt")))
         blobs.push_back(testsupport::ReadFileBytes(testsupport::FixturePath("plist/" + name + ".bin")));
     ASSERT_GE(blobs.size(), 8u) << "fixture list missing";
+    // Values with a zero byte or a byte above ASCII in the first eight bytes,
+    // in a later eight, in the last few, and a byte above ASCII behind a zero.
+    for (const std::string& value :
+         {std::string("ab\0cdefghijklmnopq", 19), std::string("abcdefghij\0klmnopq", 19),
+          std::string("abcdefghijklmnopq\0r", 19), std::string("abc\xE9" "defghijklmnop", 17),
+          std::string("abcdefghijklmno\xE9", 16), std::string("abcdefghijk\0lmn\xE9", 16),
+          std::string("abcdefgh", 8), std::string("a\0", 2)})
+        blobs.push_back(HeaderBlob({{"Server", value}, {"Etag", value + "tail"}}));
     blobs.push_back(HeaderBlob({{"SERVER", "upper"}, {std::string("Etag\0tail", 9), "cut key"},
                                 {"Content-Encoding", "longest"}, {"_CFURLStringType", "one too long"},
                                 {"Accept", "same length as Server"}, {"Content-Typ", "near miss"},
