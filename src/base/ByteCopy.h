@@ -4,15 +4,24 @@
 // (two of them overlapping for the sizes between), instead of a call into
 // the C library for each: reports and the item pools copy several short
 // texts per row, and a call costs more than such a copy, on Wine's C library
-// several times more. Longer copies go to memcpy.
+// several times more. Copies beyond a few hundred bytes go to memcpy.
 #include <cstddef>
 #include <cstring>
 
 inline void CopyBytes(void* to, const void* from, std::size_t count) {
     auto* d = static_cast<unsigned char*>(to);
     const auto* s = static_cast<const unsigned char*>(from);
-    if (count > 32) {
+    if (count > 256) {
         std::memcpy(d, s, count);
+    } else if (count > 32) {
+        // Sixteen bytes at a time, the last sixteen overlapping what is copied.
+        unsigned char chunk[16];
+        for (std::size_t i = 0; i + 16 < count; i += 16) {
+            std::memcpy(chunk, s + i, 16);
+            std::memcpy(d + i, chunk, 16);
+        }
+        std::memcpy(chunk, s + count - 16, 16);
+        std::memcpy(d + count - 16, chunk, 16);
     } else if (count >= 16) {
         unsigned char head[16], tail[16];
         std::memcpy(head, s, 16);

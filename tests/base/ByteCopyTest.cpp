@@ -7,13 +7,13 @@
 // Every size up to past the longest inline case, at every start within a
 // word: exactly the bytes asked for arrive, and none beside them changes.
 TEST(CopyBytes, CopiesExactlyTheBytesAskedFor) {
-    std::string source(96, '\0');
+    std::string source(320, '\0');
     for (std::size_t i = 0; i < source.size(); ++i) source[i] = char('A' + i % 53);
     for (std::size_t offset = 0; offset < 8; ++offset) {
-        for (std::size_t count = 0; count <= 70; ++count) {
-            std::string target(96, '.');
+        for (std::size_t count = 0; count <= 300; ++count) {
+            std::string target(320, '.');
             CopyBytes(&target[offset], source.data() + offset, count);
-            std::string expected(96, '.');
+            std::string expected(320, '.');
             expected.replace(offset, count, source, offset, count);
             ASSERT_EQ(target, expected) << "offset " << offset << ", count " << count;
         }
