@@ -1,5 +1,5 @@
 #pragma once
-// Copies of a few bytes at a time, the usual size of a report cell or a
+// Copies (and comparisons) of a few bytes at a time, the usual size of a report cell or a
 // header text, written as fixed-size moves that the compiler puts inline
 // (two of them overlapping for the sizes between), instead of a call into
 // the C library for each: reports and the item pools copy several short
@@ -43,4 +43,21 @@ inline void CopyBytes(void* to, const void* from, std::size_t count) {
     } else {
         for (std::size_t i = 0; i < count; ++i) d[i] = s[i];
     }
+}
+
+// Whether the `count` bytes at `a` and `b` are the same: eight at a time
+// inline, for the short texts an interner compares once per row.
+inline bool SameBytes(const void* a, const void* b, std::size_t count) {
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        unsigned long long u, v;
+        std::memcpy(&u, x + i, 8);
+        std::memcpy(&v, y + i, 8);
+        if (u != v) return false;
+    }
+    for (; i < count; ++i)
+        if (x[i] != y[i]) return false;
+    return true;
 }

@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/ByteCopy.h"
 #include "base/StringPool.h"
 
 namespace {
 
 bool SameText(const StringPool& pool, std::int32_t index, const char16_t* text, std::int32_t length) {
-    return pool.lengthOf(index) == length &&
-           std::memcmp(pool.get(index), text, std::size_t(length) * sizeof(char16_t)) == 0;
+    return pool.lengthOf(index) == length && SameBytes(pool.get(index), text, std::size_t(length) * sizeof(char16_t));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "Limits.h"
 #include "i18n/GetString.h"
+#include "base/ByteCopy.h"
 #include "base/TextCompare.h"
 #include "platform/Memory.h"
 #include "settings/ConfigStore.h"
@@ -161,7 +162,7 @@ ListItem* ItemList::AddItem(const ListItem* record) {
         itemCapacity = grown;
     }
     ListItem* stored = ItemAt(itemCount);
-    std::memcpy(static_cast<void*>(stored), record, std::size_t(itemSize));
+    CopyBytes(static_cast<void*>(stored), record, std::size_t(itemSize));
     stored->image = -1;
     stored->overlay = -1;
     ++itemCount;

@@ -19,3 +19,17 @@ TEST(CopyBytes, CopiesExactlyTheBytesAskedFor) {
         }
     }
 }
+
+// Equal runs of every length compare equal; a difference in any one byte,
+// in a whole word or in the tail, is seen.
+TEST(SameBytes, SeesADifferenceInAnyByte) {
+    for (std::size_t count = 0; count <= 40; ++count) {
+        std::string a(count, 'x'), b(count, 'x');
+        EXPECT_TRUE(SameBytes(a.data(), b.data(), count)) << count;
+        for (std::size_t at = 0; at < count; ++at) {
+            b[at] = 'y';
+            EXPECT_FALSE(SameBytes(a.data(), b.data(), count)) << count << " at " << at;
+            b[at] = 'x';
+        }
+    }
+}
