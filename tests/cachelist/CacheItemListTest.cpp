@@ -396,5 +396,11 @@ TEST_F(CacheItemListTest, RealCacheKeepsTheInvariants) {
         EXPECT_EQ(name.find_first_of(u"\\/:*?\"<>|"), std::u16string::npos) << Narrow(name);
         EXPECT_LE(name.size(), 259u);
         EXPECT_EQ(item.fileName < 0, name.empty());
+        // The length a cell comes with is its text's: every column (times,
+        // numbers and absent texts included) and one outside the twelve.
+        for (std::int32_t c = -1; c <= kCacheColumnCount; ++c) {
+            const std::u16string measured = list.ItemText(&item, c, 1);
+            EXPECT_EQ(std::u16string(list.ItemTextView(&item, c, 0)), measured) << "row " << i << ", column " << c;
+        }
     }
 }
