@@ -8,6 +8,18 @@
 #include <cstddef>
 #include <cstring>
 
+// The first and the last `kSize` bytes of a copy of `count` bytes
+// (kSize <= count <= 2 * kSize), which together cover all of it; both are
+// read before either is written.
+template <std::size_t kSize>
+inline void CopyEnds(unsigned char* d, const unsigned char* s, std::size_t count) {
+    unsigned char head[kSize], tail[kSize];
+    std::memcpy(head, s, kSize);
+    std::memcpy(tail, s + count - kSize, kSize);
+    std::memcpy(d, head, kSize);
+    std::memcpy(d + count - kSize, tail, kSize);
+}
+
 inline void CopyBytes(void* to, const void* from, std::size_t count) {
     auto* d = static_cast<unsigned char*>(to);
     const auto* s = static_cast<const unsigned char*>(from);
@@ -23,23 +35,11 @@ inline void CopyBytes(void* to, const void* from, std::size_t count) {
         std::memcpy(chunk, s + count - 16, 16);
         std::memcpy(d + count - 16, chunk, 16);
     } else if (count >= 16) {
-        unsigned char head[16], tail[16];
-        std::memcpy(head, s, 16);
-        std::memcpy(tail, s + count - 16, 16);
-        std::memcpy(d, head, 16);
-        std::memcpy(d + count - 16, tail, 16);
+        CopyEnds<16>(d, s, count);
     } else if (count >= 8) {
-        unsigned char head[8], tail[8];
-        std::memcpy(head, s, 8);
-        std::memcpy(tail, s + count - 8, 8);
-        std::memcpy(d, head, 8);
-        std::memcpy(d + count - 8, tail, 8);
+        CopyEnds<8>(d, s, count);
     } else if (count >= 4) {
-        unsigned char head[4], tail[4];
-        std::memcpy(head, s, 4);
-        std::memcpy(tail, s + count - 4, 4);
-        std::memcpy(d, head, 4);
-        std::memcpy(d + count - 4, tail, 4);
+        CopyEnds<4>(d, s, count);
     } else {
         for (std::size_t i = 0; i < count; ++i) d[i] = s[i];
     }
