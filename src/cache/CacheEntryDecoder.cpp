@@ -106,6 +106,8 @@ inline std::uint64_t LowFirstWord(const unsigned char* p) {
 }
 constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+// Whether one of the eight bytes of `w` is zero.
+constexpr bool HasZeroByte(std::uint64_t w) { return ((w - kEachByte) & ~w & kHighBits) != 0; }
 // The lowest `n` bytes of a word (n <= 8).
 constexpr std::uint64_t LowBytes(std::size_t n) { return n >= 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * n)) - 1; }
 
@@ -141,7 +143,7 @@ std::size_t AsciiTextLength(const unsigned char* bytes, std::size_t count, bool&
     for (; i + 8 <= count; i += 8) {
         const std::uint64_t w = LowFirstWord(bytes + i);
         seen |= w;
-        if (length == count && ((w - kEachByte) & ~w & kHighBits)) {
+        if (length == count && HasZeroByte(w)) {
             std::size_t k = 0;
             while (bytes[i + k] != 0) ++k;   // the word holds a zero byte
             length = i + k;
@@ -169,7 +171,7 @@ WordMatch MatchRuleByWords(const unsigned char* bytes, std::size_t count, int& r
     // A zero byte among the key's own: the bytes beyond it are made 1 first.
     const std::uint64_t z0 = k0 | (~keep0 & kEachByte);
     const std::uint64_t z1 = k1 | (~keep1 & kEachByte);
-    if (((z0 - kEachByte) & ~z0 & kHighBits) | ((z1 - kEachByte) & ~z1 & kHighBits)) return WordMatch::HasZero;
+    if (HasZeroByte(z0) || HasZeroByte(z1)) return WordMatch::HasZero;
     for (const std::int8_t r : kRulesByLength.rule[count]) {
         if (r < 0) break;
         if ((k0 | kRuleWords.letters[r][0]) == kRuleWords.lower[r][0] &&
