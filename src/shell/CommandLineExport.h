@@ -2,9 +2,10 @@
 // The command-line export: one save switch followed by a file name reads the
 // cache database, sorts the items and writes them in that format, without a
 // window. With "/nosort" (and no copy of the bodies) nothing needs every row
-// at once: the rows are written as they are read (shell/StreamedExport.h). The other switches choose the database ("/loadfile"), the sort
-// ("/sort", "/nosort") and keep the settings untouched ("/nosaveload" - the
-// export reads the settings all the same and never writes them).
+// at once: the rows are written as they are read (shell/StreamedExport.h).
+// The other switches choose the database ("/loadfile"), the sort ("/sort",
+// "/nosort") and keep the settings untouched ("/nosaveload" - the export
+// reads the settings all the same and never writes them).
 
 #include <cstdint>
 

@@ -15,8 +15,8 @@ bool StreamedExport::Run() {
     StartBatchReport(list_, output_, format_, true);
     list_.itemCount = 0;
     list_.LoadItemsThrough(*this);
+    // A batch whose write failed was dropped, and nothing was added after it.
     if (allWritten_) WriteBatch();
-    list_.DropItems();
     bool written = FinishBatchReport(list_, output_, format_, allWritten_);
     list_.progress = listProgress;
     return written;
