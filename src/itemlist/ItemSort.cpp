@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "Limits.h"
-#include "itemlist/ItemList.h"
+#include "base/Permute.h"
 #include "base/TextCompare.h"
+#include "itemlist/ItemList.h"
 #include "itemlist/TextOrder.h"
 
 namespace {
@@ -157,24 +158,10 @@ void ItemList::SortItemsByKeys() {
     }
 
     std::vector<unsigned char> held(static_cast<std::size_t>(size));
-    std::vector<bool> placed(static_cast<std::size_t>(itemCount), false);
-    for (std::int32_t start = 0; start < itemCount; ++start) {
-        if (placed[std::size_t(start)]) continue;
-        if (order[std::size_t(start)] == start) {
-            placed[std::size_t(start)] = true;
-            continue;
-        }
-        std::memcpy(held.data(), recordAt(start), std::size_t(size));
-        std::int32_t to = start;
-        for (;;) {
-            std::int32_t from = order[std::size_t(to)];
-            placed[std::size_t(to)] = true;
-            if (from == start) {
-                std::memcpy(static_cast<void*>(recordAt(to)), held.data(), std::size_t(size));
-                break;
-            }
-            std::memcpy(static_cast<void*>(recordAt(to)), recordAt(from), std::size_t(size));
-            to = from;
-        }
-    }
+    auto place = [&](std::size_t i) { return static_cast<void*>(recordAt(std::int32_t(i))); };
+    PermuteInPlace(
+        order.size(), [&](std::size_t j) -> std::int32_t& { return order[j]; },
+        [&](std::size_t j) { std::memcpy(held.data(), place(j), std::size_t(size)); },
+        [&](std::size_t to, std::size_t from) { std::memcpy(place(to), place(from), std::size_t(size)); },
+        [&](std::size_t to) { std::memcpy(place(to), held.data(), std::size_t(size)); });
 }

@@ -16,28 +16,18 @@
 #include <utility>
 #include <vector>
 
+#include "base/Permute.h"
 #include "base/TextCompare.h"
 
-// Puts run[j] = (the old) run[keyed[j].second] for every j, in place, one
-// cycle of the permutation at a time (no copy of the run: at the first run
-// that would be 4 bytes an item at the sort's peak). The places in `keyed`
-// are spent: each is left negative.
+// Puts run[j] = (the old) run[keyed[j].second] for every j, in place (no
+// copy of the run: at the first run that would be 4 bytes an item at the
+// sort's peak). The places in `keyed` are spent: each is left negative.
 inline void PermuteRun(std::int32_t* run, std::vector<std::pair<TextPrefix, std::int32_t>>& keyed) {
-    for (std::size_t start = 0; start < keyed.size(); ++start) {
-        if (keyed[start].second < 0) continue;
-        const std::int32_t held = run[start];
-        std::size_t to = start;
-        for (;;) {
-            const std::size_t from = std::size_t(keyed[to].second);
-            keyed[to].second = -1;
-            if (from == start) {
-                run[to] = held;
-                break;
-            }
-            run[to] = run[from];
-            to = from;
-        }
-    }
+    std::int32_t held = 0;
+    PermuteInPlace(
+        keyed.size(), [&](std::size_t j) -> std::int32_t& { return keyed[j].second; },
+        [&](std::size_t j) { held = run[j]; }, [&](std::size_t to, std::size_t from) { run[to] = run[from]; },
+        [&](std::size_t to) { run[to] = held; });
 }
 
 // Sorts order[0 .. count) stably by textOf(item) (a std::u16string_view that
