@@ -5,6 +5,7 @@
 #include "Limits.h"
 #include "platform/ConfigPaths.h"
 #include "platform/Files.h"
+#include "platform/NumberFormat.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -71,14 +72,6 @@ std::u16string LanguageFilePath(std::u16string_view programPath) {
 void LoadLanguageFile() { GetLanguageFile().Load(LanguageFilePath()); }
 
 std::u16string IdKey(std::int32_t id) {
-    std::u16string out;
-    std::int64_t n = id;
-    bool negative = n < 0;
-    if (negative) n = -n;
-    do {
-        out.insert(out.begin(), char16_t(u'0' + n % 10));
-        n /= 10;
-    } while (n > 0);
-    if (negative) out.insert(out.begin(), u'-');
-    return out;
+    char16_t digits[24];   // ungrouped: the decimal digits, "-" in front of a negative number
+    return std::u16string(digits, std::size_t(platform::GroupValue(id, u"", "", digits, 24)));
 }

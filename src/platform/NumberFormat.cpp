@@ -46,17 +46,21 @@ std::int32_t GroupDigits(std::u16string_view digits, std::u16string_view separat
 
 std::int32_t GroupValue(std::int64_t value, std::u16string_view separator, std::string_view grouping, char16_t* out,
                         std::int32_t outChars) {
-    // The digits are written from the end of the buffer backwards.
     char16_t digits[24];
-    std::size_t start = sizeof digits / sizeof digits[0];
-    std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
+    char16_t* const end = digits + sizeof digits / sizeof digits[0];
+    char16_t* start = PutDigitsBefore(end, value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value));
+    if (value < 0) *--start = u'-';
+    return GroupDigits(std::u16string_view(start, std::size_t(end - start)), separator, grouping, out, outChars);
+}
+
+char16_t* PutDigitsBefore(char16_t* end, std::uint64_t value, int width) {
+    char16_t* at = end;
     do {
-        digits[--start] = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
-    if (value < 0) digits[--start] = u'-';
-    return GroupDigits(std::u16string_view(digits + start, sizeof digits / sizeof digits[0] - start), separator,
-                       grouping, out, outChars);
+        *--at = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (end - at < width) *--at = u'0';
+    return at;
 }
 
 }  // namespace platform

@@ -47,6 +47,11 @@ void SetNumberStyleForTesting(const NumberStyle* style);
 std::int32_t GroupDigits(std::u16string_view digits, std::u16string_view separator, std::string_view grouping,
                          char16_t* out, std::int32_t outChars);
 
+// The decimal digits of `value`, at least `width` of them (zeros in front),
+// written so that the last one is end[-1]; returns the place of the first.
+// The caller has room for 20 characters, or `width` if more, before `end`.
+char16_t* PutDigitsBefore(char16_t* end, std::uint64_t value, int width = 1);
+
 // `value` in decimal digits (a leading "-" for a negative one), grouped as
 // GroupDigits does.
 std::int32_t GroupValue(std::int64_t value, std::u16string_view separator, std::string_view grouping, char16_t* out,

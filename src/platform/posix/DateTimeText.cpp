@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "Limits.h"
+#include "platform/NumberFormat.h"
 #include "platform/Text.h"
 
 namespace platform {
@@ -34,9 +35,7 @@ std::int32_t FormatShortDateTime(const SystemTime& time, char16_t* out, std::int
     if (IsCLocale(std::setlocale(LC_TIME, nullptr))) {
         // YYYY-MM-DD HH:MM:SS, written digit by digit.
         char16_t text[19];
-        auto put = [&text](int at, unsigned value, int digits) {
-            for (int i = digits - 1; i >= 0; --i, value /= 10) text[at + i] = char16_t(u'0' + value % 10);
-        };
+        auto put = [&text](int at, unsigned value, int digits) { PutDigitsBefore(text + at + digits, value, digits); };
         put(0, time.year % 10000u, 4);
         text[4] = u'-';
         put(5, time.month % 100u, 2);

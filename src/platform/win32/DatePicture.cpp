@@ -1,5 +1,7 @@
 #include "platform/win32/DatePicture.h"
 
+#include "platform/NumberFormat.h"
+
 namespace platform {
 
 namespace {
@@ -8,15 +10,11 @@ bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' &
 
 // Writes `value` in decimal, at least `width` digits; false when it does not fit.
 bool PutNumber(unsigned value, int width, char16_t* out, std::int32_t room, std::int32_t& at) {
-    char16_t digits[10];
-    int n = 0;
-    do {
-        digits[n++] = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (n < width) digits[n++] = u'0';
-    if (at + n > room) return false;
-    while (n > 0) out[at++] = digits[--n];
+    char16_t digits[20];
+    char16_t* const end = digits + sizeof digits / sizeof digits[0];
+    const char16_t* first = PutDigitsBefore(end, value, width);
+    if (at + (end - first) > room) return false;
+    while (first < end) out[at++] = *first++;
     return true;
 }
 
