@@ -22,6 +22,7 @@ bool ExampleRegistry(std::u16string_view type, std::u16string_view, std::u16stri
         {u"image/jpeg", u".jpg"},
         {u"x/no-dot", u"htm"},                // not an extension: never appended
         {u"x/odd", u".a/b:c"},                // the file-name rule applies to it too
+        {u"x/colon", u".a:b"},
         {u"x/long196", longExt196.c_str()},
         {u"x/long197", longExt197.c_str()},
     };
@@ -78,6 +79,7 @@ TEST_F(CacheFileName, DerivesNamesFromUrlAndContentType) {
         {u"http://h/page", u"TEXT/PLAIN", u"page"},                     // unregistered
         {u"http://h/page", u"x/no-dot", u"page"},
         {u"http://h/file", u"x/odd", u"file.a_b_c"},
+        {u"http://h/n.a:b", u"x/colon", u"n.a_b"},   // compared before ":" is replaced: not appended
         // An append that would reach 260 characters is not made.
         {u"http://h/" + seg63b, u"x/long196", seg63b + u"." + std::u16string(195, u'x')},   // 259
         {u"http://h/" + seg63b, u"x/long197", seg63b},                                     // 260
