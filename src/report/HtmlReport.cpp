@@ -82,7 +82,28 @@ std::size_t PlainRunEnd(std::u16string_view text, std::size_t from) {
     while (i < text.size() && !NeedsEscape(text[i])) ++i;
     return i;
 }
+
+// What stands for `c`, one of the characters PlainRunEnd stops at.
+std::u16string_view MarkupEntity(char16_t c, std::u16string_view lineFeed) {
+    switch (c) {
+        case u'<': return u"&lt;";
+        case u'>': return u"&gt;";
+        case u'"': return u"&quot;";
+        case u'&': return u"&amp;";
+        default: return lineFeed;
+    }
+}
 }  // namespace
+
+void WriteEscapedMarkup(std::u16string_view source, std::u16string_view lineFeed, ReportOutput& output) {
+    for (std::size_t i = 0;;) {
+        const std::size_t runStart = i;
+        i = PlainRunEnd(source, i);
+        output.AppendUtf16Le(source.substr(runStart, i - runStart));
+        if (i == source.size()) return;
+        output.AppendUtf16Le(MarkupEntity(source[i++], lineFeed));
+    }
+}
 
 void EscapeMarkup(std::u16string_view source, std::u16string& destination, std::u16string_view lineFeed) {
     destination.clear();
@@ -101,14 +122,7 @@ void AppendEscapedMarkup(std::u16string_view source, std::u16string& destination
         const std::size_t room = limit - destination.size();
         destination.append(source.data() + runStart, run < room ? run : room);
         if (run > room || i == source.size()) return;
-        std::u16string_view piece;
-        switch (source[i]) {
-            case u'<': piece = u"&lt;"; break;
-            case u'>': piece = u"&gt;"; break;
-            case u'"': piece = u"&quot;"; break;
-            case u'&': piece = u"&amp;"; break;
-            default: piece = lineFeed; break;
-        }
+        const std::u16string_view piece = MarkupEntity(source[i], lineFeed);
         if (destination.size() + piece.size() > limit) return;
         destination += piece;
         ++i;

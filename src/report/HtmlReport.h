@@ -49,5 +49,10 @@ void EscapeMarkup(std::u16string_view source, std::u16string& destination, std::
 // EscapeMarkup's text appended to `destination`; the 8191 characters count
 // from where it starts.
 void AppendEscapedMarkup(std::u16string_view source, std::u16string& destination, std::u16string_view lineFeed);
+// The escaped text, uncut, appended to `output` in UTF-16 (for a text whose
+// escaped form is known to fit a line: at most six characters a character).
+void WriteEscapedMarkup(std::u16string_view source, std::u16string_view lineFeed, ReportOutput& output);
+// The longest text that stands for one character (&quot;).
+constexpr std::size_t kLongestEntityChars = 6;
 // A COLORREF (0x00BBGGRR) as six upper-case hex digits, red first: FFFFFF, E0E0E0.
 std::u16string FormatColorHex(std::int32_t color);

@@ -7,10 +7,8 @@
 
 namespace {
 
-// A formatted line or cell keeps at most this many characters (its buffer
-// holds 8192 with the terminator); so does one fragment after ANSI conversion, in bytes.
-constexpr std::size_t kLineChars = std::size_t(limits::kReportLineChars) - 1;
-constexpr std::size_t kAnsiFragmentBytes = std::size_t(limits::kReportLineChars) - 1;
+// One fragment after ANSI conversion keeps as many bytes as a line keeps characters.
+constexpr std::size_t kAnsiFragmentBytes = kReportLineKeptChars;
 constexpr std::size_t kTextBlockTitleWidth = 18;
 const std::u16string kSeparator(50, u'=');
 
@@ -45,7 +43,7 @@ std::string ToAnsiFragment(std::u16string_view text, std::size_t limit) {
 }  // namespace
 
 void CutToReportLine(std::u16string& text) {
-    if (text.size() > kLineChars) text.resize(kLineChars);
+    if (text.size() > kReportLineKeptChars) text.resize(kReportLineKeptChars);
 }
 
 bool WriteText(ItemList& list, ReportOutput& output, std::u16string_view text) {
@@ -61,7 +59,7 @@ bool WriteText(ItemList& list, ReportOutput& output, std::u16string_view text) {
 std::u16string_view ReportValue(ItemList& list, const ListItem* item, std::int32_t position,
                                 std::int32_t bufferIndex) {
     std::u16string_view value = list.ItemTextView(item, list.displayOrder[position], bufferIndex);
-    return value.substr(0, kLineChars);
+    return value.substr(0, kReportLineKeptChars);
 }
 
 const char16_t* ReportTitle(const ItemList& list, std::int32_t position) {

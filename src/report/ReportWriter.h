@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "Limits.h"
 #include "itemlist/ItemList.h"
 #include "itemlist/ReportFormat.h"
 #include "itemlist/ReportOutput.h"
@@ -76,3 +77,6 @@ std::u16string_view ReportValue(ItemList& list, const ListItem* item, std::int32
 const char16_t* ReportTitle(const ItemList& list, std::int32_t position);
 // Cuts a formatted line or cell at 8191 characters, as the 8192-character buffers do.
 void CutToReportLine(std::u16string& text);
+// The characters a formatted line or cell keeps: 8191 (its buffer holds 8192
+// with the terminator).
+constexpr std::size_t kReportLineKeptChars = std::size_t(limits::kReportLineChars) - 1;

@@ -8,6 +8,9 @@
 
 namespace {
 
+// A line feed in a value, as a character reference.
+constexpr std::u16string_view kLineFeedReference = u"&#10;";
+
 std::u16string RootName(ItemList& list) { return MakeXmlName(list.GetXmlRootName()); }
 
 void WriteRootLine(ItemList& list, ReportOutput& output, std::u16string line) {
@@ -43,6 +46,8 @@ namespace {
 struct KeptName {
     std::u16string title;
     std::u16string name;
+    std::u16string open;    // <name>
+    std::u16string close;   // </name> and the line's end
 };
 // Whether the terminated `text` is `kept`, compared in one pass (a title is
 // looked at for every cell).
@@ -53,15 +58,17 @@ bool IsKeptText(const std::u16string& kept, const char16_t* text) {
     return text[i] == 0;
 }
 
-const std::u16string& ElementName(std::vector<KeptName>& kept, std::size_t slot, const char16_t* title) {
+const KeptName& ElementName(std::vector<KeptName>& kept, std::size_t slot, const char16_t* title) {
     if (kept.size() <= slot) kept.resize(slot + 1);
     KeptName& entry = kept[slot];
     if (entry.name.empty() || !IsKeptText(entry.title, title)) {
         entry.title.assign(title);
         entry.name.clear();
         AppendXmlName(entry.name, title);
+        entry.open = u"<" + entry.name + u">";
+        entry.close = u"</" + entry.name + u">\r\n";
     }
-    return entry.name;
+    return entry;
 }
 }  // namespace
 
@@ -74,15 +81,20 @@ bool WriteXmlItem(ItemList& list, ReportOutput& output, const ListItem* item) {
     static std::vector<KeptName> names;
     for (std::int32_t i = 0; i < list.visibleColumnCount; ++i) {
         const char16_t* titleText = list.reportColumns[list.displayOrder[i]].title;
-        const std::u16string& name = ElementName(names, std::size_t(i), titleText ? titleText : u"");
+        const KeptName& name = ElementName(names, std::size_t(i), titleText ? titleText : u"");
+        const std::u16string_view value = ReportValue(list, item, i, 2);
+        if (list.writeUnicode &&
+            name.open.size() + value.size() * kLongestEntityChars + name.close.size() <= kReportLineKeptChars) {
+            // No line this long can be cut: its pieces go straight to the output.
+            output.AppendUtf16Le(name.open);
+            WriteEscapedMarkup(value, kLineFeedReference, output);
+            output.AppendUtf16Le(name.close);
+            continue;
+        }
         line.clear();
-        line += u'<';
-        line += name;
-        line += u'>';
-        AppendEscapedMarkup(ReportValue(list, item, i, 2), line, u"&#10;");
-        line += u"</";
-        line += name;
-        line += u">\r\n";
+        line += name.open;
+        AppendEscapedMarkup(value, line, kLineFeedReference);
+        line += name.close;
         CutToReportLine(line);
         WriteText(list, output, line);
     }

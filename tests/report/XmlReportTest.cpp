@@ -58,3 +58,36 @@ TEST(MakeXmlName, ReplacesSeparatorsAndLowersAsciiCapitals) {
     EXPECT_EQ(MakeXmlName(u"9lives"), u"9lives");                     // no validity check
     EXPECT_EQ(MakeXmlName(std::u16string(300, u'A')), std::u16string(255, u'a'));
 }
+
+// An element line keeps 8191 characters, its value's references never cut
+// in the middle: around that length, values of references and of plain
+// characters give the same lines however the writer builds them.
+TEST(XmlReport, ElementLinesAreCutAt8191Characters) {
+    struct Case {
+        std::u16string value;
+        std::u16string line;   // the element line, cut
+    };
+    auto quotes = [](std::size_t n) {
+        std::u16string text;
+        for (std::size_t i = 0; i < n; ++i) text += u"&quot;";
+        return text;
+    };
+    auto cut = [](std::u16string line) { return line.substr(0, 8191); };
+    const Case cases[] = {
+        {std::u16string(1363, u'"'), u"<url>" + quotes(1363) + u"</url>\r\n"},   // 8191 exactly
+        {std::u16string(1364, u'"'), cut(u"<url>" + quotes(1364) + u"</url>\r\n")},
+        {std::u16string(1366, u'"'), cut(u"<url>" + quotes(1365) + u"</url>\r\n")},   // no 1366th whole
+        {std::u16string(8178, u'x'), u"<url>" + std::u16string(8178, u'x') + u"</url>\r\n"},
+        {std::u16string(8179, u'x'), cut(u"<url>" + std::u16string(8179, u'x') + u"</url>\r\n")},
+        {std::u16string(100, u'x') + u"\n<", u"<url>" + std::u16string(100, u'x') + u"&#10;&lt;</url>\r\n"},
+    };
+    for (const Case& c : cases) {
+        FakeItemList list;
+        list.ShowColumns({2});
+        list.Add({{2, c.value}});
+        const std::u16string expected = u"<?xml version=\"1.0\" ?>\r\n<safari_cache_list>\r\n<item>\r\n" + c.line +
+                                        u"</item>\r\n</safari_cache_list>\r\n";
+        const std::string report = RunReport(list, ReportFormat::Xml);
+        EXPECT_TRUE(report == kUtf16Bom + Utf16Bytes(expected)) << "value of " << c.value.size() << " characters";
+    }
+}
