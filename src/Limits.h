@@ -28,7 +28,6 @@ constexpr int kFindTextChars = 256;          // the find dialog's search text, t
 // Reports.
 constexpr int kReportBlockBytes = 256 * 1024;   // report bytes collected before they are written
 constexpr int kStreamedBatchRows = 2048;     // rows an unsorted command-line export holds before writing them
-constexpr int kKeptSharedChars = 1 << 20;    // shared texts kept from batch to batch, in characters
 constexpr int kCreditLineChars = 1023;       // the HTML credit line (a 1024-character buffer)
 constexpr int kXmlNameChars = 255;           // an XML element name (a 256-character buffer)
 constexpr int kXmlRootLineChars = 255;       // the XML root tag lines

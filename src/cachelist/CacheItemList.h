@@ -52,9 +52,8 @@ public:
     // LoadItems with the scan's entries going to `sink`, which adds them to
     // this list with AddEntry and may write and drop them as it goes.
     void LoadItemsThrough(CacheEntrySink& sink);
-    // Drops every item and the texts only they use, keeping the storage for
-    // the next ones: for a run that writes items as they are loaded. Shared
-    // texts may stay; the item indexes of the dropped items are invalid.
+    // Drops every item and its texts, keeping the storage for the next ones:
+    // for a run that writes items as they are loaded.
     void DropItems();
     std::int32_t GetItemSize() override;
     // Every column is searched.
@@ -84,11 +83,18 @@ public:
     const AppOptions& options;
     StringPool uniqueTexts;
     StringPool sharedTexts;
+    // Whether a text that many items have (server, content type, referrer,
+    // encoding, Cache-Control) is kept once in sharedTexts for all of them,
+    // which a list holding a whole table needs. A list that is written and
+    // dropped a batch at a time keeps each item's own copy instead: a copy
+    // costs less than the lookup, and the batch's texts go with it.
+    bool shareTexts = true;
     // Why the last load could not read the database; empty when it could.
     std::u16string scanProblem;
 
 private:
-    // Interns text `index` of the entry's pool into sharedTexts; -1 for none.
+    // Text `index` of the entry's pool in sharedTexts (interned when
+    // shareTexts); -1 for none.
     std::int32_t Share(const CacheEntry& entry, std::int32_t index);
 
     StringInterner sharedIndex_;   // hash index over sharedTexts

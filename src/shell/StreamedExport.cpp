@@ -9,9 +9,12 @@ StreamedExport::StreamedExport(CacheItemList& list, ReportOutput& output, Report
     : list_(list), output_(output), format_(format), progress_(progress) {}
 
 bool StreamedExport::Run() {
-    // The list would count its batches, not the rows: the progress is told here.
+    // The list would count its batches, not the rows: the progress is told
+    // here. Its texts are dropped with each batch, so none is looked up.
     ListProgress* listProgress = list_.progress;
     list_.progress = nullptr;
+    const bool shareTexts = list_.shareTexts;
+    list_.shareTexts = false;
     StartBatchReport(list_, output_, format_, true);
     list_.itemCount = 0;
     list_.LoadItemsThrough(*this);
@@ -19,6 +22,7 @@ bool StreamedExport::Run() {
     if (allWritten_) WriteBatch();
     bool written = FinishBatchReport(list_, output_, format_, allWritten_);
     list_.progress = listProgress;
+    list_.shareTexts = shareTexts;
     return written;
 }
 

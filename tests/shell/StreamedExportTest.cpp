@@ -1,6 +1,6 @@
 // The unsorted export written while the database is read: the same bytes as
-// loading every row and writing the list, across batches and with shared
-// texts dropped between them; a failed write stops the reading.
+// loading every row and writing the list, across batches whose texts are
+// dropped with them; a failed write stops the reading.
 
 #include <gtest/gtest.h>
 
@@ -142,10 +142,11 @@ TEST_F(StreamedExportTest, HoldsOneBatchOfRowsAndTexts) {
     EXPECT_TRUE(StreamedExport(list, output, ReportFormat::TabDelimited, &sampler).Run());
     EXPECT_LE(sampler.items, limits::kStreamedBatchRows);
     EXPECT_GT(sampler.sharedChars, 0);
-    // The odd rows' own servers (520 characters each) would reach 1.26
-    // million characters by row 4864; the kept texts are dropped at the end
-    // of the batch in which they pass 2^20 characters (1.07 million at row 4096).
-    EXPECT_LT(sampler.sharedChars, 1100000);
+    // A batch's odd rows bring 1 024 servers of their own, 520 characters
+    // each (532 480); kept from batch to batch, the texts would pass a
+    // million characters by row 4 096.
+    EXPECT_LT(sampler.sharedChars, 700000);
+    EXPECT_TRUE(list.shareTexts);   // as it was before the run
 }
 
 TEST_F(StreamedExportTest, AFailedWriteStopsTheReadingWithOneMessage) {
