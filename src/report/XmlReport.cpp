@@ -10,6 +10,7 @@ namespace {
 
 // A line feed in a value, as a character reference.
 constexpr std::u16string_view kLineFeedReference = u"&#10;";
+static_assert(kLineFeedReference.size() <= kLongestEntityChars, "a line's longest form is counted with it");
 
 std::u16string RootName(ItemList& list) { return MakeXmlName(list.GetXmlRootName()); }
 
