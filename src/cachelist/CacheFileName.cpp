@@ -49,11 +49,7 @@ std::u16string DeriveCacheFileName(std::u16string_view url, std::u16string_view 
 
 void DeriveCacheFileName(std::u16string_view url, std::u16string_view contentType, std::u16string& name,
                          std::u16string& extension) {
-    // The segment is copied with its forbidden characters replaced and its
-    // first "." found in the same pass; the extension is compared with the
-    // segment's own text.
-    std::u16string_view kept;   // the name's text before any replacement
-    std::size_t firstDot = std::u16string_view::npos;
+    name.clear();
     std::size_t slash = url.rfind(u'/');
     if (slash != std::u16string_view::npos) {
         std::u16string_view segment = url.substr(slash + 1);
@@ -63,27 +59,19 @@ void DeriveCacheFileName(std::u16string_view url, std::u16string_view contentTyp
         std::size_t equals = segment.find(u'=');
         if (equals != std::u16string_view::npos && segment.find(u'=', equals + 1) == std::u16string_view::npos)
             segment.remove_prefix(equals + 1);
-        kept = segment.substr(0, limits::kFileNameSegmentChars);
+        name.assign(segment.substr(0, limits::kFileNameSegmentChars));
     }
-    name.resize(kept.size());
-    char16_t* out = &name[0];
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        const char16_t c = kept[i];
-        if (c == u'.' && firstDot == std::u16string_view::npos) firstDot = i;
-        out[i] = IsForbiddenInFileName(c) ? u'_' : c;
-    }
+    std::size_t firstDot = name.find(u'.');
 
     std::u16string_view type = contentType.substr(0, limits::kContentTypeChars);
     type = type.substr(0, type.find(u';'));
-    if (platform::ExtensionForContentType(type, kept, extension) && !extension.empty() && extension[0] == u'.') {
+    if (platform::ExtensionForContentType(type, name, extension) && !extension.empty() && extension[0] == u'.') {
         if (extension.size() > std::size_t(limits::kExtensionChars)) extension.resize(limits::kExtensionChars);
-        bool append = firstDot == std::u16string_view::npos ||
-                      !SameStartIgnoringCase(extension, kept.substr(firstDot), 4);
-        if (append && name.size() + extension.size() < std::size_t(limits::kPathChars)) {
-            const std::size_t at = name.size();
-            name += extension;
-            for (std::size_t i = at; i < name.size(); ++i)
-                if (IsForbiddenInFileName(name[i])) name[i] = u'_';
-        }
+        bool append = firstDot == std::u16string::npos ||
+                      !SameStartIgnoringCase(extension, std::u16string_view(name).substr(firstDot), 4);
+        if (append && name.size() + extension.size() < std::size_t(limits::kPathChars)) name += extension;
     }
+
+    for (char16_t& c : name)
+        if (IsForbiddenInFileName(c)) c = u'_';
 }
