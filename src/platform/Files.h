@@ -58,8 +58,12 @@ public:
 
     // Opens the file read-only. False when nothing is there or it is no
     // regular file (a folder, a device, a pipe: opening never waits on one);
-    // LastErrorCode() tells why.
-    bool Open(std::u16string_view path);
+    // LastErrorCode() tells why. Without `followLinks` a symbolic link (on
+    // Windows any reparse point) standing at the path is refused too: only
+    // a regular file that is itself at the path is opened.
+    bool Open(std::u16string_view path, bool followLinks = true);
+    // The file's size in bytes when it was opened (of a sparse file: its length).
+    std::uint64_t size() const { return size_; }
     // Reads the next bytes into `buffer`, at most `capacity`; `got` is 0 at
     // the end of the file. False on a read error, kept in errorCode().
     bool Read(void* buffer, std::size_t capacity, std::size_t& got);
@@ -70,6 +74,7 @@ public:
 private:
     void* handle_ = nullptr;   // HANDLE on Windows, a heap-held descriptor on POSIX
     int errorCode_ = 0;
+    std::uint64_t size_ = 0;
 };
 
 // A file written front to back: created (replacing an existing file, others

@@ -126,10 +126,14 @@ std::u16string ProgramPath() {
 
 InputFile::~InputFile() { Close(); }
 
-bool InputFile::Open(std::u16string_view path) {
+bool InputFile::Open(std::u16string_view path, bool followLinks) {
     Close();
-    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
-    int fd = open(WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    size_ = 0;
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer. O_NOFOLLOW
+    // refuses a symbolic link as the last part of the path (ELOOP); the
+    // opened file is then checked for what it is.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
+    int fd = open(WideToUtf8(path).c_str(), flags);
     if (fd < 0) { errorCode_ = errno; return false; }
     struct stat st;
     int failure = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
@@ -139,6 +143,9 @@ bool InputFile::Open(std::u16string_view path) {
         errno = errorCode_;
         return false;
     }
+    // Reads wait again, as they do on every regular file.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    size_ = st.st_size > 0 ? std::uint64_t(st.st_size) : 0;
     handle_ = new Descriptor{fd};
     return true;
 }

@@ -81,19 +81,30 @@ std::u16string ProgramPath() {
 
 InputFile::~InputFile() { Close(); }
 
-bool InputFile::Open(std::u16string_view path) {
+bool InputFile::Open(std::u16string_view path, bool followLinks) {
     Close();
+    size_ = 0;
     // A folder cannot be opened without FILE_FLAG_BACKUP_SEMANTICS; devices
-    // and pipes are refused by their type.
+    // and pipes are refused by their type. FILE_FLAG_OPEN_REPARSE_POINT opens
+    // a reparse point (a symbolic link, a junction) itself instead of what it
+    // leads to, and its attributes then refuse it.
+    DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN;
+    if (!followLinks) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
     HANDLE h = CreateFileW(WZ(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+                           nullptr, OPEN_EXISTING, flags, nullptr);
     if (h == INVALID_HANDLE_VALUE) { errorCode_ = int(GetLastError()); return false; }
-    if (GetFileType(h) != FILE_TYPE_DISK) {
+    DWORD refused = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+    if (!followLinks) refused |= FILE_ATTRIBUTE_REPARSE_POINT;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool regular = GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
+                         !(info.dwFileAttributes & refused);
+    if (!regular) {
         CloseHandle(h);
         errorCode_ = int(ERROR_BAD_FILE_TYPE);
         SetLastError(ERROR_BAD_FILE_TYPE);
         return false;
     }
+    size_ = (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     handle_ = h;
     return true;
 }
