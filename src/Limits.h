@@ -57,6 +57,13 @@ constexpr unsigned kPlistWorkAllowance = 1u << 20;  // plus this much for every 
 constexpr int kHeaderDateWordChars = 254;      // a date header word is cut to this many characters
 constexpr int kBodyStatementBytes = 256;       // the body SELECT statement, terminator included
 constexpr int kBodyCopyChunkBytes = 64 * 1024; // a body kept in a file of its own is copied in chunks of this size
+// A body file larger than this is not copied (it is reported with its size).
+// The system's URL cache keeps a response only when it is no larger than
+// about 5 % of the cache's disk capacity; a body of 1 GiB would need a cache
+// of 20 GiB, far above what the browser and apps give theirs (the shared
+// cache's default is 20 MB). A larger file in the body folder is no cached
+// response - a planted or sparse file - and copying it could fill the disk.
+constexpr unsigned long long kBodyFileMaxBytes = 1ull << 30;
 // The scan reads the database file ahead in blocks (cache/ReadAheadFile.h);
 // a block's size adapts between these to how much of the last one was used.
 constexpr int kReadAheadMinBytes = 16 * 1024;

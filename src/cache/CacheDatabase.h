@@ -9,12 +9,39 @@
 // which reads the rows kept in the "-wal" file without opening "-shm"; when
 // no "-wal" file lies beside it, it is opened as immutable. A path at which
 // nothing exists opens nothing and creates nothing.
+//
+// Only regular files are opened: the database, its "-wal" and "-journal"
+// and the body files. What is checked first, without opening it (a named
+// pipe would otherwise stop the run for ever): a database that is no regular
+// file is refused, and a side file that is none is read as absent.
 
 #include <cstdint>
 #include <string>
 
+#include "cache/EvidenceSet.h"
+
 struct CacheEntry;
 struct sqlite3;
+
+// What became of one body that was to be written to a file.
+enum class BodyOutcome : std::int32_t {
+    Written,            // every byte is in the target file
+    NoDatabase,         // the cache database could not be opened
+    NoBody,             // the cache holds no body for the entry (no row)
+    BodyFileUnusable,   // the body's own file is missing, no regular file (a folder, a link, a pipe), named
+                        // as the browser never names one, or not in a real fsCachedData folder
+    BodyTooLarge,       // the body's own file is larger than limits::kBodyFileMaxBytes
+    TargetIsEvidence,   // the target is part of the cache being read (cache/EvidenceSet.h)
+    TargetNotWritten,   // the target file could not be created or written
+    NoTargetName,       // no usable target name (the copy finds none, or the target path is empty)
+};
+constexpr int kBodyOutcomeCount = 8;
+
+// The outcome of one body extraction, and the size of a body too large to copy.
+struct BodyResult {
+    BodyOutcome outcome = BodyOutcome::Written;
+    std::uint64_t bodyBytes = 0;   // the body file's size when outcome is BodyTooLarge
+};
 
 // The process-wide stop request. The scan clears it when it starts and reads
 // it after dispatching the waiting messages of every row; the main window
@@ -33,39 +60,62 @@ public:
     virtual void AddEntry(const CacheEntry& entry);
     // Slot 1: closes the body connection.
     virtual ~CacheEntrySink();
+    // Slot 2: the scan has opened the database and prepared its statement
+    // over the blob table, before the first row; false stops the scan there,
+    // as a stop request does. Returns true here.
+    virtual bool TableOpened();
 
     // Opens the database at `path` for body extraction (closing any earlier
-    // connection), as OpenCacheDatabase does. True when a connection was obtained.
+    // connection), as OpenCacheDatabase does, and gathers its evidence (even
+    // when it cannot be opened). True when a connection was obtained.
     bool OpenBodyDatabase(const char16_t* path);
     // Writes the cached body of entry `entryId` to `targetPath`, replacing any
     // file there. True when the file was created and every byte written; a
     // NULL or empty body gives an empty file and true. False without a
-    // connection, without a row (no file is then created) or on a file error.
+    // connection, without a row, when the target is part of the evidence, or
+    // on a file error; `result` (when given) receives why. No target file is
+    // created unless the body can be read.
     //
     // Where the receiver table has the isDataOnFS column and a row has 1 in
     // it, the row holds the name of the body's own file in the folder
     // "fsCachedData" beside the database, and that file's bytes are copied.
-    // A name that IsBodyFileName refuses is never looked up, and a body file
-    // that cannot be opened (missing, a folder) fails the item like a
-    // missing row: no target file is created. Nothing is written there.
-    bool ExtractBody(std::int32_t entryId, const char16_t* targetPath);
+    // A name that IsBodyFileName refuses is never looked up; the file is read
+    // only when it is a regular file standing in that folder itself (not a
+    // symbolic link or reparse point, and the folder none either) and no
+    // larger than limits::kBodyFileMaxBytes. Nothing is written there.
+    bool ExtractBody(std::int32_t entryId, const char16_t* targetPath, BodyResult* result = nullptr);
     // Closes the body connection, if any.
     void CloseBodyDatabase();
+    // The evidence of the database last given to OpenBodyDatabase; empty
+    // after CloseBodyDatabase.
+    const EvidenceSet& evidence() const { return evidence_; }
 
     sqlite3* bodyDatabase = nullptr;
 
 private:
+    BodyResult ExtractBodyTo(std::int32_t entryId, const char16_t* targetPath);
+
     std::u16string bodyFileFolder_;   // the body files' folder of the open database, separator included
+    EvidenceSet evidence_;
 };
 
 // Reads every row of the blob table of the database at `path` into
 // sink.AddEntry, dispatching waiting messages between rows and stopping
-// before the next row once loadStopRequested is set. Rows whose request or
-// response blob is NULL or empty are skipped. True when the table could be
+// before the next row once loadStopRequested is set. Once the table's
+// statement is prepared, sink.TableOpened is called first. Rows whose request
+// or response blob is NULL or empty are skipped. True when the table could be
 // read to its end (or until stopped); false when the database cannot be
-// opened, has no blob table or fails while it is read. On false, `problem`
-// (when given) receives the reason in words.
-bool ScanCacheDatabase(CacheEntrySink& sink, const char16_t* path, std::u16string* problem = nullptr);
+// opened (missing, no regular file), has no blob table or fails while it is
+// read. On false, `problem` (when given) receives the reason in words.
+// `note` (when given) receives CacheSideFileNote of the path.
+bool ScanCacheDatabase(CacheEntrySink& sink, const char16_t* path, std::u16string* problem = nullptr,
+                       std::u16string* note = nullptr);
+
+// What the reader set aside beside the database at `path`: a "-wal" or
+// "-journal" that exists but is no regular file (a pipe, a folder, a device)
+// is read as absent, and this names it, e.g. "Cache.db-wal is no regular
+// file and was read as absent". Empty when there is none.
+std::u16string CacheSideFileNote(const char16_t* path);
 
 // The number of rows of the blob table of the database at `path`, opened as
 // the scan opens it; -1 when it cannot be told. It reads every page of the
@@ -74,7 +124,7 @@ bool ScanCacheDatabase(CacheEntrySink& sink, const char16_t* path, std::u16strin
 std::int64_t CountCacheRows(const char16_t* path);
 
 // Opens the cache database read-only as described above. Null on failure
-// (a missing file, an empty path). Close with sqlite3_close. `readAhead`
+// (a missing file, no regular file, an empty path). Close with sqlite3_close. `readAhead`
 // reads the file in blocks (cache/ReadAheadFile.h): for whole-table scans;
 // lookups of single rows read only the pages they need.
 sqlite3* OpenCacheDatabase(const char16_t* path, bool readAhead = false);

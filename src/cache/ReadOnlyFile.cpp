@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "cache/WrappedVfs.h"
+#include "platform/FileIdentity.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -85,10 +87,17 @@ constexpr int kReadableKinds = SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL | SQLITE_OP
 constexpr int kWritingFlags =
     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE | SQLITE_OPEN_DELETEONCLOSE;
 
+// Whether the file SQLite names (a UTF-8 path) is a regular file, looked at
+// without opening it: the system's open of a named pipe waits for a writer.
+bool IsRegularFile(const char* name) {
+    return platform::LookUpFile(platform::Utf8ToWide(name)).kind == platform::FileKind::Regular;
+}
+
 int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
     ReadOnlyFile& f = *reinterpret_cast<ReadOnlyFile*>(file);
     std::memset(&f, 0, sizeof f);
     if (!name || !(flags & kReadableKinds)) return SQLITE_CANTOPEN;
+    if (!IsRegularFile(name)) return SQLITE_CANTOPEN;
     int readOnly = (flags & ~kWritingFlags) | SQLITE_OPEN_READONLY;
     int opened = 0;
     sqlite3_vfs* base = WrappedBase(vfs);
@@ -104,6 +113,16 @@ int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int*
 
 int Delete(sqlite3_vfs*, const char*, int) { return SQLITE_READONLY; }
 
+// SQLite asks whether a "-wal" or "-journal" exists before it opens one. One
+// that is no regular file (a pipe, a folder, a device) is answered as absent,
+// so it is never opened and the database is read as if it were not there.
+int Access(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
+    sqlite3_vfs* base = WrappedBase(vfs);
+    const int rc = base->xAccess(base, name, flags, out);
+    if (rc == SQLITE_OK && flags == SQLITE_ACCESS_EXISTS && *out && name && !IsRegularFile(name)) *out = 0;
+    return rc;
+}
+
 sqlite3_vfs readOnlyVfs;
 
 bool Register() {
@@ -111,6 +130,7 @@ bool Register() {
     if (!base) return false;
     WrapVfs(readOnlyVfs, base, "drovemark-readonly", int(sizeof(ReadOnlyFile)), Open);
     readOnlyVfs.xDelete = Delete;
+    readOnlyVfs.xAccess = Access;
     return sqlite3_vfs_register(&readOnlyVfs, 0) == SQLITE_OK;
 }
 

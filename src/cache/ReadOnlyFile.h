@@ -7,7 +7,10 @@
 //
 // What it does, over SQLite's default VFS:
 // - Only the database, its "-wal" and its "-journal" are opened, each
-//   read-only at the operating-system level, never created. SQLite asks for
+//   read-only at the operating-system level, never created, and only when
+//   it is a regular file: a named pipe or a device is never opened (the
+//   system's open of a pipe waits for a writer), and asked whether one
+//   exists, the VFS answers that it does not. SQLite asks for
 //   the "-wal" read-write; the open reports it read-only, so SQLite treats
 //   the log as one it may not change. Any other file (temporary files) is
 //   refused: connections keep their temporary data in memory.

@@ -446,6 +446,94 @@ TEST(CacheEntrySink, BodiesKeptInFilesOfTheirOwnAreCopied) {
     EXPECT_TRUE(snapshot::Take(dir.path()) == before);
 }
 
+// A body file larger than the limit is not copied, and its size is told: a
+// sparse file of the limit and one byte takes no room on the disk.
+TEST(CacheEntrySink, ABodyFileLargerThanTheLimitIsNotCopied) {
+    ScratchFolder dir;
+    ScratchFolder out;
+    fs::path folder = dir / "evidence";
+    CopyTree(FixturePath("bodies_on_disk"), folder);
+    const fs::path body = folder / "fsCachedData" / "0A1B2C3D-4E5F-6789-ABCD-EF0123456789";
+    fs::resize_file(body, limits::kBodyFileMaxBytes + 1);
+    const auto written = fs::last_write_time(body);   // (a snapshot would read the gigabyte)
+    CacheEntrySink sink;
+    ASSERT_TRUE(sink.OpenBodyDatabase(ToWide(folder / "Cache.db").c_str()));
+    BodyResult result;
+    EXPECT_FALSE(sink.ExtractBody(1, ToWide(out / "big").c_str(), &result));
+    EXPECT_EQ(result.outcome, BodyOutcome::BodyTooLarge);
+    EXPECT_EQ(result.bodyBytes, limits::kBodyFileMaxBytes + 1);
+    EXPECT_FALSE(fs::exists(out / "big"));
+    EXPECT_TRUE(sink.ExtractBody(2, ToWide(out / "small").c_str(), &result));   // the others are copied
+    EXPECT_EQ(result.outcome, BodyOutcome::Written);
+    sink.CloseBodyDatabase();
+    EXPECT_EQ(fs::file_size(body), limits::kBodyFileMaxBytes + 1);
+    EXPECT_TRUE(fs::last_write_time(body) == written);
+}
+
+// Every way a body fails has its reason: the copy counts them.
+TEST(CacheEntrySink, EachFailureTellsItsReason) {
+    ScratchFolder dir;
+    ScratchFolder out;
+    fs::path folder = dir / "evidence";
+    CopyTree(FixturePath("bodies_on_disk"), folder);
+    CacheEntrySink sink;
+    BodyResult result;
+    EXPECT_FALSE(sink.ExtractBody(1, ToWide(out / "a").c_str(), &result));
+    EXPECT_EQ(result.outcome, BodyOutcome::NoDatabase);
+    ASSERT_TRUE(sink.OpenBodyDatabase(ToWide(folder / "Cache.db").c_str()));
+    const struct {
+        std::int32_t id;
+        fs::path target;
+        BodyOutcome outcome;
+    } cases[] = {
+        {1, out / "1", BodyOutcome::Written},
+        {99, out / "99", BodyOutcome::NoBody},                       // no row
+        {4, out / "4", BodyOutcome::BodyFileUnusable},               // no such file
+        {5, out / "5", BodyOutcome::BodyFileUnusable},               // a folder
+        {100, out / "100", BodyOutcome::BodyFileUnusable},           // "../Cache.db": no body file's name
+        {3, out / "no folder" / "3", BodyOutcome::TargetNotWritten},
+        {1, out / "no folder" / "1", BodyOutcome::TargetNotWritten},
+        {3, folder / "Cache.db", BodyOutcome::TargetIsEvidence},
+        {3, folder / "fsCachedData" / "new", BodyOutcome::TargetIsEvidence},
+        {3, fs::path(), BodyOutcome::NoTargetName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.string());
+        EXPECT_EQ(sink.ExtractBody(c.id, ToWide(c.target).c_str(), &result), c.outcome == BodyOutcome::Written);
+        EXPECT_EQ(result.outcome, c.outcome);
+    }
+}
+
+// The body's target is checked against the cache's evidence before anything
+// is opened: a target that leads to the database, its side files or the
+// body folder (a hard link included) fails the item, and every file stays as
+// it was, its time included.
+TEST(CacheEntrySink, ABodyIsNeverWrittenOverTheCache) {
+    ScratchFolder dir;
+    ScratchFolder out;
+    const fs::path cache = dir / "cache";
+    CopyTree(FixturePath("evidence_cache"), cache);
+    fs::create_hard_link(cache / "Cache.db-shm", out / "linked-shm");
+    auto before = snapshot::Take(dir.path());
+    CacheEntrySink sink;
+    ASSERT_TRUE(sink.OpenBodyDatabase(ToWide(cache / "Cache.db").c_str()));
+    for (const fs::path& target : {cache / "Cache.db", cache / "Cache.db-wal", cache / "Cache.db-journal",
+                                   cache / "fsCachedData" / "0123ABCD-4567-89AB-CDEF-0123456789AB",
+                                   cache / "fsCachedData" / "new.bin", out / "linked-shm"}) {
+        SCOPED_TRACE(target.string());
+        BodyResult result;
+        EXPECT_FALSE(sink.ExtractBody(7, ToWide(target).c_str(), &result));
+        EXPECT_EQ(result.outcome, BodyOutcome::TargetIsEvidence);
+    }
+    EXPECT_TRUE(snapshot::Take(dir.path()) == before);
+    // The control: the same body beside the cache is written.
+    EXPECT_TRUE(sink.ExtractBody(7, ToWide(cache / "control.txt").c_str()));
+    EXPECT_EQ(testsupport::ReadFileBytes(cache / "control.txt"), "attacker 7");
+    EXPECT_TRUE(sink.ExtractBody(9, ToWide(out / "kept.bin").c_str()));
+    EXPECT_EQ(testsupport::ReadFileBytes(out / "kept.bin"), "the body kept in its own file");
+    sink.CloseBodyDatabase();
+}
+
 // Rows from 100 on have isDataOnFS = 1 and a text that is no body file's
 // name ("../Cache.db", "/etc/passwd", 35 or 37 characters, a '\\', a ':' ...).
 // Where joining a name to the folder's path would reach a place inside the

@@ -2,7 +2,9 @@
 // What a folder holds, to show that reading a cache database left it as it
 // was: every file below it with its size, modification time and bytes, and
 // every folder (itself included) with its modification time, which changes
-// when a file is created or deleted in it, even for a moment.
+// when a file is created or deleted in it, even for a moment. A symbolic
+// link is kept as what it says, and a pipe or other special file by its
+// name and time only (reading one would wait).
 #include <filesystem>
 #include <map>
 #include <string>
@@ -28,7 +30,11 @@ inline Snapshot Take(const std::filesystem::path& folder) {
     files["."] = FileState{0, fs::last_write_time(folder), {}};
     for (const auto& item : fs::recursive_directory_iterator(folder)) {
         std::string name = item.path().lexically_relative(folder).generic_string();
-        if (item.is_directory())
+        if (item.is_symlink())
+            files[name] = FileState{0, {}, "-> " + fs::read_symlink(item.path()).generic_string()};
+        else if (!item.is_directory() && !item.is_regular_file())
+            files[name] = FileState{0, item.last_write_time(), "special"};
+        else if (item.is_directory())
             files[name] = FileState{0, item.last_write_time(), {}};
         else
             files[name] = FileState{item.file_size(), item.last_write_time(), testsupport::ReadFileBytes(item.path())};
