@@ -141,17 +141,63 @@ std::u16string CacheFileCopy::TargetOf(const CacheItem& item) const {
 
 bool CacheFileCopy::CopyItem(const CacheItem& item) {
     const std::u16string target = TargetOf(item);
-    bool copied = false;
+    BodyResult result{BodyOutcome::NoTargetName};
     if (!target.empty()) {
-        if (options_.useWebSiteDirStructure) {
-            const std::size_t cut = target.rfind(platform::PathSeparator());
-            if (cut != std::u16string::npos) CreateDirectoryPath(std::u16string_view(target).substr(0, cut));
+        // Checked before a folder is made: the missing folders of a target
+        // inside the body folder would change the evidence too.
+        if (list_.evidence().Contains(target)) {
+            result.outcome = BodyOutcome::TargetIsEvidence;
+        } else {
+            if (options_.useWebSiteDirStructure) {
+                const std::size_t cut = target.rfind(platform::PathSeparator());
+                if (cut != std::u16string::npos) CreateDirectoryPath(std::u16string_view(target).substr(0, cut));
+            }
+            list_.ExtractBody(item.entryId, target.c_str(), &result);
+            // A time whose high half is zero lies in 1601: no time.
+            if (options_.updateModifiedTime && (item.lastModifiedTime >> 32) != 0 &&
+                result.outcome != BodyOutcome::TargetIsEvidence)
+                platform::SetLastWriteTime(target, item.lastModifiedTime);
         }
-        copied = list_.ExtractBody(item.entryId, target.c_str());
-        // A time whose high half is zero lies in 1601: no time.
-        if (options_.updateModifiedTime && (item.lastModifiedTime >> 32) != 0)
-            platform::SetLastWriteTime(target, item.lastModifiedTime);
     }
-    ++(copied ? written : failed);
-    return copied;
+    if (result.outcome == BodyOutcome::Written) {
+        ++written;
+        return true;
+    }
+    ++failed;
+    ++failures[int(result.outcome)];
+    if (result.outcome == BodyOutcome::BodyTooLarge && result.bodyBytes > largestRefusedBody)
+        largestRefusedBody = result.bodyBytes;
+    return false;
+}
+
+std::u16string CacheFileCopy::FailureReasons() const {
+    struct Reason {
+        BodyOutcome outcome;
+        const char16_t* text;
+    };
+    static const Reason kReasons[] = {
+        {BodyOutcome::NoDatabase, u" because the cache database could not be opened"},
+        {BodyOutcome::NoBody, u" with no body in the cache"},
+        {BodyOutcome::BodyFileUnusable, u" whose body file is missing or no regular file"},
+        {BodyOutcome::BodyTooLarge, u" too large"},
+        {BodyOutcome::TargetIsEvidence, u" whose target is part of the cache being read"},
+        {BodyOutcome::TargetNotWritten, u" whose file could not be made or written"},
+        {BodyOutcome::NoTargetName, u" without a usable file name"},
+    };
+    std::u16string text;
+    for (const Reason& reason : kReasons) {
+        const std::int32_t count = failures[int(reason.outcome)];
+        if (count == 0) continue;
+        if (!text.empty()) text += u", ";
+        text += platform::DecimalText(count);
+        text += reason.text;
+        if (reason.outcome == BodyOutcome::BodyTooLarge) {
+            text += count == 1 ? u" (" : u" (the largest ";
+            text += platform::DecimalText((long long)largestRefusedBody);
+            text += u" bytes; a body file of more than ";
+            text += platform::DecimalText((long long)limits::kBodyFileMaxBytes);
+            text += u" bytes is not copied)";
+        }
+    }
+    return text;
 }

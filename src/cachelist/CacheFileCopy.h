@@ -7,12 +7,16 @@
 //
 // Every name taken from the cache goes through SafeFileName, and a target
 // path is built only from the chosen folder and such names: no item can
-// write outside the folder, whatever its URL or file name says.
+// write outside the folder, whatever its URL or file name says. Nor can it
+// write into the cache being read, whatever the folder and the settings: a
+// target that is part of its evidence (cache/EvidenceSet.h) fails the item
+// before any folder is made, any file written or any time set.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "cache/CacheDatabase.h"
 #include "settings/AppOptions.h"
 
 class CacheItemList;
@@ -48,9 +52,12 @@ public:
     bool Open(const char16_t* databasePath);
     // Writes the body of `item` to its target. With updateModifiedTime on and
     // a Last-Modified time, the target's last-write time is set to it, also
-    // when the body could not be written but a file stands there. True when
-    // the body was written; false when the item has no usable target (no
-    // name, a path too long), its body row is missing or the file cannot be made.
+    // when the body could not be written but a file stands there (never when
+    // the target is part of the evidence). True when the body was written;
+    // false when the item has no usable target (no name, a path too long),
+    // its target is part of the evidence, its body cannot be read (no row,
+    // the body file unusable or too large) or the file cannot be made. The
+    // reason is counted in `failures`.
     bool CopyItem(const CacheItem& item);
     // Closes the body connection.
     void Close();
@@ -63,8 +70,15 @@ public:
     // empty or the path would reach 260 characters.
     std::u16string MakeUniqueTarget(std::u16string_view fileName) const;
 
+    // Why the bodies that could not be copied failed, reason by reason (only
+    // those that occurred), e.g. "2 with no body in the cache, 1 too large
+    // (21474836480 bytes; ...)"; empty when none failed.
+    std::u16string FailureReasons() const;
+
     std::int32_t written = 0;   // bodies written since construction
     std::int32_t failed = 0;    // items whose body could not be written
+    std::int32_t failures[kBodyOutcomeCount] = {};   // failed items by BodyOutcome (Written stays 0)
+    std::uint64_t largestRefusedBody = 0;           // the largest body file refused as too large
 
 private:
     std::u16string WebSiteTarget(const CacheItem& item) const;

@@ -64,6 +64,8 @@ public:
     // ------------------------------------------------------------ the sink
     // Builds one CacheItem from the entry and adds it with AddItem.
     void AddEntry(const CacheEntry& entry) override;
+    // Sets tableFound.
+    bool TableOpened() override;
 
     // ------------------------------------------------------------ texts of an item
     // Each gives the empty text for index -1. Pointers are invalidated by the
@@ -91,6 +93,12 @@ public:
     bool shareTexts = true;
     // Why the last load could not read the database; empty when it could.
     std::u16string scanProblem;
+    // What the last load set aside (CacheSideFileNote); empty when nothing.
+    std::u16string scanNote;
+    // Whether the last load opened the database and found its table (rows
+    // may still have failed: see scanProblem). Nothing is written from a
+    // load that did not.
+    bool tableFound = false;
 
 private:
     // Text `index` of the entry's pool in sharedTexts (interned when

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cachelist/CacheFileCopy.h"
 #include "cachelist/CacheItemList.h"
@@ -194,6 +196,129 @@ TEST_F(CacheFileCopyTest, TheServersLastModifiedTimeIsGivenToTheFileWhenAsked) {
     // Without a Last-Modified time the file keeps the time it was written at.
     const auto kept = fs::last_write_time(target / "logo~1.gif");
     EXPECT_LT(std::chrono::abs(std::chrono::duration_cast<std::chrono::seconds>(fileNow - kept)).count(), 60);
+}
+
+// A copy into the cache's own folder, by settings that replace files and
+// set their times, of a cache whose URLs name its own files
+// (tests/fixtures/fx_evidence.py): every file of the cache stays as it was,
+// its time included; the other bodies are copied.
+TEST(CacheFileCopy, ACopyIntoTheCachesOwnFolderLeavesEveryFileOfTheCacheAsItWas) {
+    for (std::int32_t siteFolders : {0, 1}) {
+        SCOPED_TRACE(siteFolders ? "in the web site's folders" : "flat");
+        ScratchFolder scratch;
+        const fs::path cache = scratch / "cache";
+        fs::copy(testsupport::FixturePath("evidence_cache"), cache, fs::copy_options::recursive);
+        const fs::path body = cache / "fsCachedData" / "0123ABCD-4567-89AB-CDEF-0123456789AB";
+        // Every file of the cache with its bytes and time; the journal is not there.
+        auto evidence = [&] {
+            std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
+            for (const fs::path& p : {cache / "Cache.db", cache / "Cache.db-wal", cache / "Cache.db-shm", body})
+                files[p.filename().string()] = {ReadFileBytes(p), fs::last_write_time(p)};
+            files["entries in fsCachedData"] = {
+                std::to_string(std::distance(fs::directory_iterator(cache / "fsCachedData"), fs::directory_iterator())),
+                fs::last_write_time(cache / "fsCachedData")};
+            files["journal"] = {fs::exists(cache / "Cache.db-journal") ? "there" : "none", {}};
+            return files;
+        };
+        const auto before = evidence();
+
+        AppOptions options;
+        SetText(options.cacheDbFilename, ToWide(cache / "Cache.db"));
+        SetText(options.copy.copyFilesFolder, ToWide(cache));
+        options.copy.newNameIfExist = 0;
+        options.copy.updateModifiedTime = 1;
+        options.copy.useWebSiteDirStructure = siteFolders;
+        CacheItemList list(options);
+        ASSERT_TRUE(list.Initialize(nullptr, 0));
+        list.itemCount = 0;
+        list.LoadItems();
+        ASSERT_EQ(list.itemCount, 9);
+        CacheFileCopy copy(list, options.copy);
+        ASSERT_TRUE(copy.Open(options.cacheDbFilename));
+        for (std::int32_t i = list.itemCount - 1; i >= 0; --i)
+            copy.CopyItem(*reinterpret_cast<const CacheItem*>(list.ItemAt(i)));
+        copy.Close();
+
+        EXPECT_TRUE(evidence() == before);
+        const int refused = copy.failures[int(BodyOutcome::TargetIsEvidence)];
+        if (siteFolders) {
+            // Only the body file itself is named by a URL ("http://fsCachedData/<name>").
+            EXPECT_EQ(refused, 1);
+            EXPECT_EQ(copy.failures[int(BodyOutcome::NoBody)], 1);   // entry 8, in its own folder
+            EXPECT_EQ(copy.written, 7);
+            EXPECT_EQ(ReadFileBytes(cache / "evil.example" / "Cache.db"), "attacker 1");
+            EXPECT_EQ(ReadFileBytes(cache / "good.example" / "kept.bin"), "the body kept in its own file");
+        } else {
+            // Cache.db (twice), its three side files, fsCachedData.
+            EXPECT_EQ(refused, 6);
+            EXPECT_EQ(copy.written, 3);
+            EXPECT_EQ(ReadFileBytes(cache / "control.txt"), "attacker 7");
+            EXPECT_EQ(ReadFileBytes(cache / "kept.bin"), "the body kept in its own file");
+        }
+        EXPECT_EQ(copy.failed, siteFolders ? 2 : 6);
+        EXPECT_NE(copy.FailureReasons().find(platform::DecimalText(refused) +
+                                             u" whose target is part of the cache being read"),
+                  std::u16string::npos);
+    }
+}
+
+TEST_F(CacheFileCopyTest, EveryFailureIsCountedByItsReason) {
+    struct Case {
+        const char* name;
+        std::u16string folder;            // the copy folder; empty: the test's own
+        bool openDatabase;
+        std::int32_t written;
+        std::vector<std::pair<BodyOutcome, std::int32_t>> failures;
+        std::u16string reasons;
+    };
+    const std::u16string missingFolder = ToWide(target / "not made");
+    const Case cases[] = {
+        {"one body missing", u"", true, 3, {{BodyOutcome::NoBody, 1}}, u"1 with no body in the cache"},
+        {"no database", u"", false, 0, {{BodyOutcome::NoDatabase, 4}},
+         u"4 because the cache database could not be opened"},
+        {"a folder that was never made", missingFolder, true, 0,
+         {{BodyOutcome::NoBody, 1}, {BodyOutcome::TargetNotWritten, 3}},
+         u"1 with no body in the cache, 3 whose file could not be made or written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder fresh;
+        target = fresh / "out";
+        ASSERT_TRUE(CreateDirectoryPath(ToWide(target)));
+        SetText(options.copy.copyFilesFolder, c.folder.empty() ? ToWide(target) : c.folder);
+        CacheFileCopy copy(list, options.copy);
+        if (c.openDatabase) ASSERT_TRUE(copy.Open(database.c_str()));
+        CopyBottomUp(copy, {1, 2, 3, 40});
+        copy.Close();
+        EXPECT_EQ(copy.written, c.written);
+        std::int32_t failed = 0;
+        for (const auto& f : c.failures) {
+            EXPECT_EQ(copy.failures[int(f.first)], f.second) << int(f.first);
+            failed += f.second;
+        }
+        EXPECT_EQ(copy.failed, failed);
+        EXPECT_EQ(copy.FailureReasons(), c.reasons);
+    }
+    // An item whose URL gives no file name has no target.
+    CacheItem nameless = Entry(1);
+    nameless.fileName = -1;
+    CacheFileCopy copy(list, options.copy);
+    ASSERT_TRUE(copy.Open(database.c_str()));
+    EXPECT_FALSE(copy.CopyItem(nameless));
+    EXPECT_EQ(copy.failures[int(BodyOutcome::NoTargetName)], 1);
+    EXPECT_EQ(copy.FailureReasons(), u"1 without a usable file name");
+}
+
+TEST_F(CacheFileCopyTest, ABodyTooLargeIsToldWithItsSize) {
+    CacheFileCopy copy(list, options.copy);
+    EXPECT_EQ(copy.FailureReasons(), u"");
+    copy.failed = 3;
+    copy.failures[int(BodyOutcome::BodyTooLarge)] = 2;
+    copy.failures[int(BodyOutcome::BodyFileUnusable)] = 1;
+    copy.largestRefusedBody = 21474836480ull;
+    EXPECT_EQ(copy.FailureReasons(),
+              u"1 whose body file is missing or no regular file, 2 too large (the largest 21474836480 bytes; "
+              u"a body file of more than 1073741824 bytes is not copied)");
 }
 
 TEST(DefaultCopyFilesFolder, IsCacheFilesBesideTheProgramUnlessThePathWouldReach260) {
