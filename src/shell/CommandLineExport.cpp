@@ -4,6 +4,7 @@
 
 #include "Limits.h"
 #include "cache/CacheDatabase.h"
+#include "cache/EvidenceSet.h"
 #include "cachelist/CacheFileCopy.h"
 #include "i18n/GetString.h"
 #include "i18n/StringIds.h"
@@ -49,8 +50,9 @@ void ChooseCacheFile(AppState& app) {
 namespace {
 
 // Copies the bodies of all items, the last one first, into `folder` with the
-// saved copy options; false (with the reason on standard error) when the
-// folder cannot be made. A summary goes to standard error.
+// saved copy options. A summary goes to standard error, with the reasons of
+// the bodies that could not be copied. False (with the reason on standard
+// error) when the folder cannot be made, or when any body could not be copied.
 bool CopyCacheFiles(AppState& app, const char16_t* folder) {
     CopyOptions options = app.options.copy;   // the saved folder itself stays as it was
     platform::CopyCut(folder, options.copyFilesFolder, limits::kPathChars);
@@ -76,10 +78,11 @@ bool CopyCacheFiles(AppState& app, const char16_t* folder) {
     if (copy.failed > 0) {
         summary += u"; ";
         summary += platform::DecimalText(copy.failed);
-        summary += u" could not be copied (no body in the cache, or the file could not be made)";
+        summary += u" could not be copied: ";
+        summary += copy.FailureReasons();
     }
     platform::WriteErrorLine(summary);
-    return true;
+    return copy.failed == 0;
 }
 
 }  // namespace
@@ -112,30 +115,51 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
         list.AddSortKey(descending ? value + 1 : value, descending);
     }
 
+    // No output may be part of the cache being read (checked by the files'
+    // identities, before anything is opened for writing); standard output is
+    // no file the program opens.
+    const EvidenceSet evidence(app.options.cacheDbFilename);
+    bool refused = false;
+    for (std::int32_t index : {format != 0 ? fileIndex : -1, copyIndex}) {
+        if (index < 0 || line.Arg(index)[0] == 0 || !evidence.Contains(line.Arg(index))) continue;
+        platform::WriteErrorLine(EvidenceRefusal(line.Arg(index)));
+        refused = true;
+    }
+    if (refused) {
+        exitCode = 1;
+        app.ReleaseList();
+        return true;
+    }
+
     TerminalProgress progress(app.options.cacheDbFilename, format != 0 ? line.Arg(fileIndex) : u"");
     // No wait cursor: the run has no window to show one over, and on Wine
     // asking for the cursor starts the desktop process.
+    //
+    // No output is created before the database is open and its table found:
+    // a database that cannot be read leaves no file behind, and a report
+    // named for the database never replaces it before it is read.
     bool written = true;
     if (format != 0 && copyIndex < 0 && line.Find(u"/nosort") >= 0) {
         // Nothing needs every row at once: they are written as they are read.
         FileReportOutput output;
-        written = OpenBatchOutput(output, line.Arg(fileIndex));
-        if (written) {
-            written = StreamedExport(list, output, ReportFormat(format), &progress).Run();
-            output.Close();
-        }
+        StreamedExport streamed(list, output, ReportFormat(format), &progress);
+        streamed.OpenWhenReady(output, line.Arg(fileIndex));
+        written = streamed.Run();
+        output.Close();
     } else {
         list.progress = &progress;
         list.itemCount = 0;
         list.LoadItems();
         if (line.Find(u"/nosort") < 0) list.SortItemsByKeys();
-        if (format != 0) written = WriteBatchReport(list, line.Arg(fileIndex), ReportFormat(format));
+        if (!list.tableFound) written = false;
+        else if (format != 0) written = WriteBatchReport(list, line.Arg(fileIndex), ReportFormat(format));
         list.progress = nullptr;
     }
     progress.Finish();
-    if (copyIndex >= 0 && !CopyCacheFiles(app, line.Arg(copyIndex))) written = false;
+    if (copyIndex >= 0 && list.tableFound && !CopyCacheFiles(app, line.Arg(copyIndex))) written = false;
 
     exitCode = 0;
+    if (!list.scanNote.empty()) platform::WriteErrorLine(u"Note: " + list.scanNote);
     if (!list.scanProblem.empty()) {
         std::u16string message = u"Cannot read the cache database \"";
         message += app.options.cacheDbFilename;

@@ -25,9 +25,12 @@ void ChooseCacheFile(AppState& app);
 // changed) otherwise. The copy writes the bodies of all items, in the order
 // of the export and the last one first (as the window copies its rows), with
 // the saved copy options, and reports on standard error how many were
-// written and how many failed. When it ran, `exitCode` is 0 when the output
-// was written completely from a readable cache database, and 1 when the
-// output could not be written, the copy's folder could not be made, or the
-// database could not be read (the output is still written then, without
-// items, and the reason is reported).
+// written and how many failed, and why. When it ran, `exitCode` is 0 when
+// every output was written completely from a readable cache database, and 1
+// when an output is part of the cache being read (refused before anything
+// is read or written), the output could not be written, the copy's folder
+// could not be made, a body could not be copied (the others are), or the
+// database could not be read. A database that cannot be opened, or lacks its
+// table, makes no output at all; one that fails part-way still gives the
+// rows read before. Each reason goes to standard error.
 bool RunCommandLineExport(AppState& app, int& exitCode);

@@ -8,6 +8,19 @@ StreamedExport::StreamedExport(CacheItemList& list, ReportOutput& output, Report
                                ListProgress* progress)
     : list_(list), output_(output), format_(format), progress_(progress) {}
 
+void StreamedExport::OpenWhenReady(FileReportOutput& file, std::u16string_view path) {
+    fileToOpen_ = &file;
+    pathToOpen_ = path;
+}
+
+bool StreamedExport::TableOpened() {
+    list_.TableOpened();
+    if (fileToOpen_ && !OpenBatchOutput(*fileToOpen_, pathToOpen_)) return false;
+    StartBatchReport(list_, output_, format_, true);
+    started_ = true;
+    return true;
+}
+
 bool StreamedExport::Run() {
     // The list would count its batches, not the rows: the progress is told
     // here. Its texts are dropped with each batch, so none is looked up.
@@ -15,12 +28,15 @@ bool StreamedExport::Run() {
     list_.progress = nullptr;
     const bool shareTexts = list_.shareTexts;
     list_.shareTexts = false;
-    StartBatchReport(list_, output_, format_, true);
+    started_ = false;
     list_.itemCount = 0;
-    list_.LoadItemsThrough(*this);
-    // A batch whose write failed was dropped, and nothing was added after it.
-    if (allWritten_) WriteBatch();
-    bool written = FinishBatchReport(list_, output_, format_, allWritten_);
+    list_.LoadItemsThrough(*this);   // TableOpened starts the file
+    bool written = false;
+    if (started_) {
+        // A batch whose write failed was dropped, and nothing was added after it.
+        if (allWritten_) WriteBatch();
+        written = FinishBatchReport(list_, output_, format_, allWritten_);
+    }
     list_.progress = listProgress;
     list_.shareTexts = shareTexts;
     return written;

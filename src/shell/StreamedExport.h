@@ -7,11 +7,14 @@
 // writing the list in its order.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "cache/CacheDatabase.h"
 #include "itemlist/ReportFormat.h"
 
 class CacheItemList;
+class FileReportOutput;
 class ListProgress;
 class ReportOutput;
 struct CacheEntry;
@@ -21,18 +24,33 @@ public:
     // `progress` (may be null) is told of the rows read.
     StreamedExport(CacheItemList& list, ReportOutput& output, ReportFormat format, ListProgress* progress);
 
-    // The whole run: the start of the file, every row of the configured
-    // database, the end of the file. A record that cannot be written stops
-    // the reading before the next row, with the error message shown. The
-    // list's scanProblem tells afterwards whether the database could be read;
-    // the list is left empty. True when every record was written.
+    // `output` is `file`, not yet open: Run opens it at `path` (standard
+    // output when empty; OpenBatchOutput) once the database is open and its
+    // table found, so a database that cannot be read creates no file.
+    void OpenWhenReady(FileReportOutput& file, std::u16string_view path);
+
+    // The whole run: every row of the configured database, written as it is
+    // read between the start and the end of the file, which are written only
+    // once the database's table is found. A record that cannot be written
+    // stops the reading before the next row, with the error message shown.
+    // The list's scanProblem tells afterwards whether the database could be
+    // read; the list is left empty. True when every record was written;
+    // false, with nothing written, when the table was not found or the
+    // output could not be opened.
     bool Run();
 
     // Adds the entry to the list, and writes and drops the batch when it is full.
     void AddEntry(const CacheEntry& entry) override;
+    // Opens the output (see OpenWhenReady) and writes the start of the file;
+    // false when the output cannot be opened.
+    bool TableOpened() override;
 
 private:
     bool WriteBatch();
+
+    FileReportOutput* fileToOpen_ = nullptr;
+    std::u16string pathToOpen_;
+    bool started_ = false;   // the start of the file is written
 
     CacheItemList& list_;
     ReportOutput& output_;

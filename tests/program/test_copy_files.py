@@ -45,7 +45,7 @@ def test_flat_copy_of_every_row_with_new_names_for_clashing_files(program):
     out = program.work / "bodies"
     rc, stdout, stderr = program.run("/copycachefiles", program.path_arg(out), "/loadfile", program.path_arg(db),
                                      "/nosort")
-    assert rc == 0, (rc, stderr)
+    assert rc == 1, (rc, stderr)   # entry 40 has no body
     assert stdout == b"", stdout
     files = files_below(out)
     # Entries 1, 2 and 3 all derive "logo.gif"; the last of them in the export gets the plain name.
@@ -54,7 +54,7 @@ def test_flat_copy_of_every_row_with_new_names_for_clashing_files(program):
     assert files["logo~2.gif"] == b"body 1"
     assert len(files) == 19, sorted(files)   # 20 rows, entry 40 without a body
     message = stderr.decode("utf-8")
-    assert "Copied 19 cached bodies" in message and "1 could not be copied" in message, message
+    assert "Copied 19 cached bodies" in message and "1 could not be copied: 1 with no body" in message, message
     # Nothing beside the folder and the database copy.
     assert sorted(p.name for p in program.work.iterdir()) == sorted(["bodies", "config", db.name])
 
@@ -67,7 +67,7 @@ def test_web_site_folders_by_the_saved_options_never_leave_the_folder(program):
     settings.write_text(saved)
     out = program.work / "site"
     rc, _, stderr = program.run("/copycachefiles", program.path_arg(out), "/loadfile", program.path_arg(db))
-    assert rc == 0, (rc, stderr)
+    assert rc == 1, (rc, stderr)   # entry 40 has no body
     files = files_below(out)
     assert files["example.com/a/logo.gif"] == b"body 1", sorted(files)
     assert files["evil.com/__/__/__/__/tmp/escape.txt"] == b"body 10"
@@ -82,7 +82,7 @@ def test_copy_and_export_in_one_run(program):
     report = program.work / "report.txt"
     rc, _, stderr = program.run("/stab", program.path_arg(report), "/copycachefiles", program.path_arg(out),
                                 "/loadfile", program.path_arg(db))
-    assert rc == 0, (rc, stderr)
+    assert rc == 1, (rc, stderr)   # entry 40 has no body; the report is written all the same
     assert report.read_bytes().count(b"\r\x00\n\x00") == 21   # the title line and 20 rows
     assert len(files_below(out)) == 19
 

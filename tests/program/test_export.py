@@ -197,20 +197,21 @@ def test_a_failed_write_names_its_file_on_posix(program):
         assert stderr.decode("utf-8").startswith(str(out) + ": Error 2: "), stderr
 
 
-def test_a_database_that_cannot_be_read_still_writes_the_export_and_fails(program):
+def test_a_database_that_cannot_be_read_makes_no_export_and_fails(program):
     broken = program.work / "broken.db"
     broken.write_bytes(b"this is not an SQLite database" * 100)
     empty = program.work / "noblob.db"
     sqlite3.connect(empty).execute("CREATE TABLE other (x)").connection.close()
     missing = program.work / "missing.db"
+    folder = program.work / "a-folder.db"
+    folder.mkdir()
     # Sorted, the rows are loaded first; unsorted, they are written as they are read.
-    for db, order in ((db, order) for db in (missing, broken, empty) for order in ((), ("/nosort",))):
+    for db, order in ((db, order) for db in (missing, broken, empty, folder) for order in ((), ("/nosort",))):
         out = program.work / "out.txt"
         rc, _, err = program.run("/stab", program.path_arg(out), "/loadfile", program.path_arg(db), *order)
         assert rc == 1, (db, order, rc)
-        assert tab_rows(out.read_bytes()) == [expected.TITLES]
-        if not program.windows:
-            assert db.name.encode() in err, err
+        assert not out.exists(), (db, order)
+        assert db.name.encode() in err, err
     assert not missing.exists()   # nothing is created where no database was
 
 
@@ -274,7 +275,7 @@ if __name__ == "__main__":
         test_a_command_line_the_program_cannot_use_fails_on_posix,
         test_a_failed_write_names_its_file_on_posix,
         test_standard_output_is_exactly_the_report_when_standard_error_is_a_terminal,
-        test_a_database_that_cannot_be_read_still_writes_the_export_and_fails,
+        test_a_database_that_cannot_be_read_makes_no_export_and_fails,
         test_an_output_that_cannot_be_created_fails,
         test_settings_are_read_but_never_written,
         test_savelangfile_writes_only_the_language_template,

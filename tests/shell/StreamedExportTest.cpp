@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -162,16 +163,54 @@ TEST_F(StreamedExportTest, AFailedWriteStopsTheReadingWithOneMessage) {
     EXPECT_EQ(list.itemCount, 0);
 }
 
-TEST_F(StreamedExportTest, AnUnreadableDatabaseGivesTheEmptyReportAndItsReason) {
+TEST_F(StreamedExportTest, AnUnreadableDatabaseGivesNoReportAndItsReason) {
     for (const char* name : {"not_sqlite.db", "cache_noblob.db", "no_such_file.db"}) {
         SCOPED_TRACE(name);
         UseDatabase(name);
-        const std::string loaded = LoadedReport(ReportFormat::Xml);
-        const std::u16string reason = list.scanProblem;
-        ASSERT_FALSE(reason.empty());
         MemoryReportOutput output;
-        EXPECT_TRUE(StreamedExport(list, output, ReportFormat::Xml, nullptr).Run());
-        EXPECT_EQ(output.bytes, loaded);
-        EXPECT_EQ(list.scanProblem, reason);
+        EXPECT_FALSE(StreamedExport(list, output, ReportFormat::Xml, nullptr).Run());
+        EXPECT_EQ(output.bytes, "");
+        EXPECT_FALSE(list.scanProblem.empty());
+        EXPECT_FALSE(list.tableFound);
     }
+    EXPECT_TRUE(Shown().empty());
+}
+
+// The file is opened only once the database's table is found: a database
+// that cannot be read leaves no file, and a file standing there keeps its bytes.
+TEST_F(StreamedExportTest, TheOutputFileIsOpenedOnlyOnceTheTableIsFound) {
+    testsupport::ScratchFolder dir;
+    for (const char* name : {"not_sqlite.db", "cache_noblob.db", "no_such_file.db", "cache_batches.db"}) {
+        SCOPED_TRACE(name);
+        UseDatabase(name);
+        const bool readable = std::string(name) == "cache_batches.db";
+        const auto fresh = dir / (std::string(name) + ".new.txt");
+        const auto earlier = dir / (std::string(name) + ".earlier.txt");
+        testsupport::WriteFileBytes(earlier, "an earlier report");
+        for (const auto& path : {fresh, earlier}) {
+            FileReportOutput output;
+            StreamedExport run(list, output, ReportFormat::TabDelimited, nullptr);
+            run.OpenWhenReady(output, testsupport::ToWide(path));
+            EXPECT_EQ(run.Run(), readable);
+            output.Close();
+            EXPECT_EQ(list.tableFound, readable);
+        }
+        if (readable) {
+            EXPECT_GT(testsupport::ReadFileBytes(fresh).size(), std::size_t(kBatchRows) * 20);
+            EXPECT_EQ(testsupport::ReadFileBytes(earlier), testsupport::ReadFileBytes(fresh));
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(fresh));
+            EXPECT_EQ(testsupport::ReadFileBytes(earlier), "an earlier report");
+        }
+    }
+    // An output that cannot be opened stops the reading with its message.
+    UseDatabase("cache_batches.db");
+    FileReportOutput output;
+    ProgressSpy progress;
+    StreamedExport run(list, output, ReportFormat::TabDelimited, &progress);
+    run.OpenWhenReady(output, testsupport::ToWide(dir / "no folder" / "out.txt"));
+    EXPECT_FALSE(run.Run());
+    EXPECT_EQ(Shown().size(), 1u);
+    EXPECT_TRUE(progress.loaded.empty());   // no row was read
+    EXPECT_EQ(list.itemCount, 0);
 }
