@@ -1,6 +1,7 @@
 #include "cachelist/win32/CopySelectedCacheFiles.h"
 
 #include "Limits.h"
+#include "cache/EvidenceSet.h"
 #include "cachelist/CacheFileCopy.h"
 #include "cachelist/CacheItemList.h"
 #include "cachelist/win32/CopyFilesDialog.h"
@@ -20,6 +21,12 @@ void CopySelectedCacheFiles(HWND owner, CacheItemList& list, CopyOptions& option
     if (!dialog.DoModal(owner)) return;
     options = dialog.options;
 
+    // Nothing is made inside the cache being read: not even the folder.
+    if (EvidenceSet(databasePath ? databasePath : u"").Contains(options.copyFilesFolder)) {
+        MessageBoxW(owner, WZ(EvidenceRefusal(options.copyFilesFolder)).c_str(), W(kProgramName),
+                    MB_OK | MB_ICONWARNING);
+        return;
+    }
     // A file standing at the path is no folder to copy into either.
     if (!CreateDirectoryPath(options.copyFilesFolder)) {
         MessageBoxW(owner, W(GetString(kStrFolderAccessFailed)), W(kProgramName), MB_OK | MB_ICONWARNING);
@@ -36,5 +43,16 @@ void CopySelectedCacheFiles(HWND owner, CacheItemList& list, CopyOptions& option
     }
     copy.Close();
     platform::RestoreCursor(cursor);
+    if (copy.failed > 0) MessageBoxW(owner, WZ(CopyFailureMessage(copy)).c_str(), W(kProgramName), MB_OK | MB_ICONWARNING);
     list.FocusList();
+}
+
+std::u16string CopyFailureMessage(const CacheFileCopy& copy) {
+    std::u16string message = platform::DecimalText(copy.written);
+    message += copy.written == 1 ? u" cached body was copied; " : u" cached bodies were copied; ";
+    message += platform::DecimalText(copy.failed);
+    message += u" could not be copied: ";
+    message += copy.FailureReasons();
+    message += u'.';
+    return message;
 }

@@ -423,7 +423,9 @@ std::u16string MainWindow::TitleText() const {
     return title;
 }
 
-void MainWindow::ShowListStatus() { app.list.UpdateStatusText(app.list.scanProblem); }
+void MainWindow::ShowListStatus() {
+    app.list.UpdateStatusText(app.list.scanProblem.empty() ? app.list.scanNote : app.list.scanProblem);
+}
 
 void MainWindow::EnterLoadingMode() {
     EnableWindow(toolbar, FALSE);

@@ -100,7 +100,8 @@ public:
     void AdvancedOptions();
 
     // The item count and selection in the status bar, followed by why the
-    // last load could not read the database when it could not.
+    // last load could not read the database when it could not, or else by
+    // what it set aside (a side file that is no regular file).
     void ShowListStatus();
 
     // The window title for the loaded database: "Drovemark  -  <path>".

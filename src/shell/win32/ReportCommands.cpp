@@ -5,18 +5,26 @@
 #include <string>
 
 #include "Limits.h"
+#include "cache/EvidenceSet.h"
 #include "i18n/GetString.h"
 #include "i18n/StringIds.h"
 #include "platform/Text.h"
 #include "platform/win32/WideCast.h"
 #include "report/ErrorBox.h"
 #include "report/RowReport.h"
+#include "resources/ProgramVersion.h"
 #include "shell/AppState.h"
 #include "shell/win32/MainWindow.h"
 
 namespace {
 constexpr std::size_t kFilterChars = 1024;
 }  // namespace
+
+bool RefuseEvidenceOutput(MainWindow& main, std::u16string_view path) {
+    if (path.empty() || !EvidenceSet(main.app.options.cacheDbFilename).Contains(path)) return false;
+    MessageBoxW(main.window, WZ(EvidenceRefusal(path)).c_str(), W(kProgramName), MB_OK | MB_ICONWARNING);
+    return true;
+}
 
 bool ChooseSaveFile(HWND owner, char16_t* path, std::int32_t& filterIndex) {
     const std::u16string filter = SaveFilterList(kFilterChars);
@@ -42,6 +50,7 @@ void SaveSelectedItems(MainWindow& main) {
     main.app.options.saveFilterIndex = index;
     // An index outside the seven (a custom filter) writes the first format.
     const ReportFormat format = index >= 1 && index <= 7 ? ReportFormat(index) : ReportFormat::TextFile;
+    if (RefuseEvidenceOutput(main, path)) return;
     RunReport(main.app.list, main.window, path, format, false, true);
 }
 
@@ -103,6 +112,7 @@ void CopySelectedItems(MainWindow& main) {
 }
 
 void MakeHtmlReport(MainWindow& main, bool selectedOnly) {
+    if (RefuseEvidenceOutput(main, main.reportPath)) return;
     if (!RunReport(main.app.list, main.window, main.reportPath, ReportFormat::HtmlHorizontal, false, selectedOnly))
         return;
     if (main.reportPath[0]) MainWindow::shellOpener(main.window, main.reportPath);

@@ -4,8 +4,14 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string_view>
 
 class MainWindow;
+
+// Whether `path` is part of the cache the window has loaded (its evidence,
+// cache/EvidenceSet.h): then a warning names it, and the command writes
+// nothing. False for an empty path.
+bool RefuseEvidenceOutput(MainWindow& main, std::u16string_view path);
 
 // Save Selected Items: the save dialog, then the selected rows in the chosen
 // filter's format (whatever extension was typed), with the byte-order mark
