@@ -24,7 +24,7 @@ bool SplitLast(std::u16string_view path, std::u16string& folder, std::u16string&
     if (cut == 0) {
         // "C:" alone is a drive's current folder: nothing above it can be named.
         if (platform::PathSeparator() == u'\\' && path.size() == 2 && path[1] == u':') return false;
-        folder = u".";
+        folder.assign(1, u'.');
         return !name.empty();
     }
     std::size_t end = cut - 1;                          // the separator before the name
