@@ -112,6 +112,9 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
         list.AddSortKey(descending ? value + 1 : value, descending);
     }
 
+    // Cells a spreadsheet would take for formulas become text, by the setting or the switch.
+    const bool neutraliseFormulas = app.options.neutraliseFormulas != 0 || line.Find(u"/neutraliseformulas") >= 0;
+
     TerminalProgress progress(app.options.cacheDbFilename, format != 0 ? line.Arg(fileIndex) : u"");
     // No wait cursor: the run has no window to show one over, and on Wine
     // asking for the cursor starts the desktop process.
@@ -119,6 +122,7 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
     if (format != 0 && copyIndex < 0 && line.Find(u"/nosort") >= 0) {
         // Nothing needs every row at once: they are written as they are read.
         FileReportOutput output;
+        output.neutraliseFormulas = neutraliseFormulas;
         written = OpenBatchOutput(output, line.Arg(fileIndex));
         if (written) {
             written = StreamedExport(list, output, ReportFormat(format), &progress).Run();
@@ -129,7 +133,7 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
         list.itemCount = 0;
         list.LoadItems();
         if (line.Find(u"/nosort") < 0) list.SortItemsByKeys();
-        if (format != 0) written = WriteBatchReport(list, line.Arg(fileIndex), ReportFormat(format));
+        if (format != 0) written = WriteBatchReport(list, line.Arg(fileIndex), ReportFormat(format), neutraliseFormulas);
         list.progress = nullptr;
     }
     progress.Finish();
