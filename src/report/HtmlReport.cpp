@@ -181,7 +181,8 @@ bool WriteHtmlItemTable(ItemList& list, ReportOutput& output, const ListItem* it
     static std::u16string line;   // one thread writes reports
     for (std::int32_t i = 0; i < list.visibleColumnCount; ++i) {
         std::int32_t backColor = CellBackColor(list, ReportFormat::HtmlVertical, i, item);
-        std::u16string valueStart = u"</b><td bgcolor=#" + FormatColorHex(backColor) + (NoWrap(list, i) ? u" nowrap" : u"") + u">";
+        const std::u16string valueStart =
+            u"</b><td bgcolor=#" + FormatColorHex(backColor) + (NoWrap(list, i) ? u" nowrap" : u"") + u">";
         line.assign(u"<tr><td");
         line += titleAttribute;
         line += u" nowrap><b>";
@@ -190,6 +191,7 @@ bool WriteHtmlItemTable(ItemList& list, ReportOutput& output, const ListItem* it
         line += valueStart;
         AppendCellText(list, item, i, line, 2);
         line += u"\r\n";
+        // Only a list whose AdjustCellHtml lengthens the text gets here; its line still ends.
         if (line.size() > kReportLineKeptChars) line.replace(kReportLineKeptChars - 2, std::u16string::npos, u"\r\n");
         WriteText(list, output, line);
     }

@@ -86,7 +86,10 @@ void WriteRuledValue(ItemList& list, ReportOutput& output, std::u16string_view t
 // and in the ANSI code page at most 8191 bytes.
 bool FitsOneFragment(const ItemList& list, std::u16string_view cell) {
     if (cell.size() > kReportLineKeptChars) return false;
-    return list.writeUnicode || platform::WideToAnsi(cell).size() <= kAnsiFragmentBytes;
+    // No ANSI code page (UTF-8 included) takes more than three bytes for a
+    // UTF-16 unit: a short cell fits without being converted to find out.
+    if (list.writeUnicode || cell.size() <= kAnsiFragmentBytes / 3) return true;
+    return platform::WideToAnsi(cell).size() <= kAnsiFragmentBytes;
 }
 
 // One comma-delimited cell. A text holding a comma, a double quote, a
