@@ -121,6 +121,51 @@ TEST(TextRules, ACutNeverFallsInsideAReplacement) {
     }
 }
 
+// Random texts of the characters that matter, cut at random rooms: what a
+// rule writes is never longer than its room, is exactly the rule's text of
+// the part it says it took, and holds nothing its format cannot hold.
+TEST(TextRules, WhatTheyWriteHoldsOnlyWhatTheFormatAllows) {
+    const char16_t alphabet[] = {u'a', u'<', u'&', u'"', u'\n', u'\r', u'\t', 0x01, 0x1F, 0x7F, u',',
+                                 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xFFFE, 0xFFFF, 0x4E2D, 0xE000};
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::u16string text(next(40), u'a');
+        for (char16_t& c : text) c = alphabet[next(std::size(alphabet))];
+        const std::size_t room = next(60);
+        for (TextRule rule : kRules) {
+            std::u16string out;
+            const std::size_t taken = AppendRuledText(out, text, rule, room);
+            ASSERT_LE(out.size(), room) << RuleName(rule);
+            ASSERT_EQ(out, Ruled(text.substr(0, taken), rule)) << RuleName(rule);
+            if (taken < text.size()) {   // the next character did not fit whole
+                ASSERT_GT(Ruled(text.substr(0, taken + 1), rule).size() +
+                              (taken + 1 < text.size() && text[taken] >= 0xD800 && text[taken] <= 0xDBFF &&
+                               text[taken + 1] >= 0xDC00 && text[taken + 1] <= 0xDFFF),
+                          room)
+                    << RuleName(rule);
+            }
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                const char16_t c = out[i];
+                if (c >= 0xD800 && c <= 0xDBFF) {
+                    ASSERT_TRUE(i + 1 < out.size() && out[i + 1] >= 0xDC00 && out[i + 1] <= 0xDFFF) << RuleName(rule);
+                    ++i;
+                    continue;
+                }
+                ASSERT_FALSE(c >= 0xDC00 && c <= 0xDFFF) << RuleName(rule);
+                if (rule == TextRule::Line) ASSERT_TRUE((c >= 0x20 || c == u'\t') && c != 0x7F);
+                if (rule == TextRule::TabLine) ASSERT_TRUE(c >= 0x20 && c != 0x7F);
+                if (rule == TextRule::Xml) ASSERT_TRUE((c >= 0x20 || c == u'\t') && c < 0xFFFE);
+                if (rule == TextRule::Xml) ASSERT_TRUE(c != u'<' && c != u'"' && c != u'\n');
+                if (rule == TextRule::Html) ASSERT_TRUE(c != u'"' && c != u'\n');   // "<br>" is the rule's own
+            }
+        }
+    }
+}
+
 TEST(WholeCharacters, KeepsAPairOnOneSideOfTheCut) {
     const std::u16string text = u"ab\U0001F600c";   // a b high low c
     EXPECT_EQ(WholeCharacters(text, 2), 2u);
