@@ -152,7 +152,8 @@ bool WriteTextBlock(ItemList& list, ReportOutput& output, const ListItem* item) 
 
 bool WriteTabLine(ItemList& list, ReportOutput& output, const ListItem* item) {
     for (std::int32_t i = 0; i < list.visibleColumnCount; ++i) {
-        const std::u16string_view text = item ? ReportValue(list, item, i, 2) : std::u16string_view(ReportTitle(list, i));
+        const std::u16string_view text =
+            item ? ReportValue(list, item, i, 2) : std::u16string_view(ReportTitle(list, i));
         if (output.neutraliseFormulas && BeginsLikeAFormula(text)) WriteText(list, output, u"'");
         WriteRuledValue(list, output, text, TextRule::TabLine);
         WriteText(list, output, u"\t");

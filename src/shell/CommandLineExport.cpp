@@ -133,7 +133,8 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
         list.itemCount = 0;
         list.LoadItems();
         if (line.Find(u"/nosort") < 0) list.SortItemsByKeys();
-        if (format != 0) written = WriteBatchReport(list, line.Arg(fileIndex), ReportFormat(format), neutraliseFormulas);
+        if (format != 0)
+            written = WriteBatchReport(list, line.Arg(fileIndex), ReportFormat(format), neutraliseFormulas);
         list.progress = nullptr;
     }
     progress.Finish();

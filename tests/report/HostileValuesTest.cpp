@@ -148,7 +148,8 @@ TEST(HostileValues, FormulasAreNeutralisedOnlyWhenAskedAndOnlyWhereSpreadsheetsL
         list.ShowColumns({4});
         list.Add({{4, c.value}});
         EXPECT_EQ(Report(list, ReportFormat::CommaDelimited, true), "Server Name\r\n" + c.comma + "\r\n");
-        EXPECT_EQ(Report(list, ReportFormat::TabDelimited, true), kUtf16Bom + Utf16Bytes(u"Server Name\t\r\n" + c.tab + u"\t\r\n"));
+        EXPECT_EQ(Report(list, ReportFormat::TabDelimited, true),
+                  kUtf16Bom + Utf16Bytes(u"Server Name\t\r\n" + c.tab + u"\t\r\n"));
         // Off (the default), and in the formats no spreadsheet opens, the value stays as it is.
         std::vector<std::vector<std::string>> records;
         ASSERT_TRUE(ParseCsv(Report(list, ReportFormat::CommaDelimited), records));
@@ -167,7 +168,8 @@ TEST(HostileValues, LineFormatsShowControlCharactersAsPictures) {
         std::u16string text;      // in a text block and tabular (the tab stays)
         std::u16string tab;       // in tab-delimited
     } cases[] = {
-        {kForgedLine, u"nginx\u240D\u240AURL : http://forged.example/", u"nginx\u240D\u240AURL : http://forged.example/"},
+        {kForgedLine, u"nginx\u240D\u240AURL : http://forged.example/",
+         u"nginx\u240D\u240AURL : http://forged.example/"},
         {u"a\tb", u"a\tb", u"a\u2409b"},
         {u"\x01\x1b[31m\x1f\x7f", u"\u2401\u241B[31m\u241F\u2421", u"\u2401\u241B[31m\u241F\u2421"},
         {u"\r", u"\u240D", u"\u240D"},
@@ -180,7 +182,8 @@ TEST(HostileValues, LineFormatsShowControlCharactersAsPictures) {
         EXPECT_EQ(Text(Report(list, ReportFormat::TextFile)), separator + u"\r\nServer Name       : " + c.text +
                                                                u"\r\nFilename          : f\r\n" + separator +
                                                                u"\r\n\r\n");
-        EXPECT_EQ(Text(Report(list, ReportFormat::TabDelimited)), u"Server Name\tFilename\t\r\n" + c.tab + u"\tf\t\r\n");
+        EXPECT_EQ(Text(Report(list, ReportFormat::TabDelimited)),
+                  u"Server Name\tFilename\t\r\n" + c.tab + u"\tf\t\r\n");
         std::u16string cell = c.text.substr(0, 20);
         cell.resize(20, u' ');
         EXPECT_EQ(Text(Report(list, ReportFormat::Tabular)), cell + u" f                    \r\n");
@@ -259,7 +262,8 @@ TEST(HostileValues, LongValuesLoseTheirEndNeverTheirStructure) {
     } cases[] = {
         {ReportFormat::Xml, std::u16string(8180, u'u'),
          u"<server_name>" + std::u16string(8191 - 13 - 16, u'u') + u"</server_name>\r\n"},
-        {ReportFormat::Xml, ampersands, u"<server_name>" + Repeat(u"&amp;", (8191 - 13 - 16) / 5) + u"</server_name>\r\n"},
+        {ReportFormat::Xml, ampersands,
+         u"<server_name>" + Repeat(u"&amp;", (8191 - 13 - 16) / 5) + u"</server_name>\r\n"},
         {ReportFormat::HtmlHorizontal, ampersands,
          u"<tr>" + tdStart + Repeat(u"&amp;", (8191 - tdStart.size()) / 5) + u"\r\n"},
         {ReportFormat::HtmlHorizontal, u" " + std::u16string(9000, u'x'),
@@ -268,7 +272,8 @@ TEST(HostileValues, LongValuesLoseTheirEndNeverTheirStructure) {
          verticalStart + Repeat(u"&amp;", (8191 - verticalStart.size() - 2) / 5) + u"\r\n"},
         {ReportFormat::TextFile, std::u16string(9000, u'a'),
          u"Server Name       : " + std::u16string(8191 - 20 - 2, u'a') + u"\r\n"},
-        {ReportFormat::TabDelimited, std::u16string(8190, u'a') + u"\U0001F600b", std::u16string(8190, u'a') + u"\t\r\n"},
+        {ReportFormat::TabDelimited, std::u16string(8190, u'a') + u"\U0001F600b",
+         std::u16string(8190, u'a') + u"\t\r\n"},
         {ReportFormat::Tabular, std::u16string(19, u'x') + u"\U0001F600", std::u16string(19, u'x') + u"  \r\n"},
     };
     for (const Case& c : cases) {
@@ -284,7 +289,8 @@ TEST(HostileValues, LongValuesLoseTheirEndNeverTheirStructure) {
         shortList.ShowColumns({4});
         shortList.Add({{4, u"v"}});
         shortList.Add({{4, u"next"}});
-        EXPECT_EQ(Count(text, u"\r\n"), Count(Text(Report(shortList, c.format)), u"\r\n")) << "format " << int(c.format);
+        EXPECT_EQ(Count(text, u"\r\n"), Count(Text(Report(shortList, c.format)), u"\r\n"))
+            << "format " << int(c.format);
         EXPECT_NE(text.find(u"next"), std::u16string::npos) << "format " << int(c.format);
     }
 }
