@@ -6,12 +6,18 @@ namespace {
 
 constexpr std::size_t kNameChars = 255;   // the longest name of one folder entry on common file systems
 
+// The bidirectional controls (Unicode's Bidi_Control characters): they
+// reorder what a name shows, so "\u202Etxt.exe.txt" reads as a harmless name.
+bool IsBidiControl(char16_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 bool IsRefused(char16_t c) {
     switch (c) {
     case u'<': case u'>': case u':': case u'"': case u'/': case u'\\': case u'|': case u'?': case u'*':
         return true;
     default:
-        return c < 32 || c == 127;
+        return c < 32 || c == 127 || IsBidiControl(c);
     }
 }
 

@@ -12,6 +12,8 @@
 // `name` made safe as one file or folder name:
 // - the characters file systems refuse (below 32, < > : " / \ | ? * and
 //   DEL) become '_' (':' would name a drive or an alternate data stream);
+// - so do the bidirectional controls (U+061C, U+200E, U+200F,
+//   U+202A..U+202E, U+2066..U+2069), which make a name show other than it is;
 // - a name made of dots only ("." or "..") has each dot replaced by '_';
 // - trailing dots and spaces become '_' (Windows would drop them);
 // - a reserved device name (CON, PRN, AUX, NUL, COM0-9, LPT0-9, CONIN$,

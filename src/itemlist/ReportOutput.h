@@ -42,6 +42,11 @@ public:
     std::u16string destination;
     // Bytes collected before EndRecord writes them; 0 writes every record as it ends.
     std::size_t blockBytes = std::size_t(limits::kReportBlockBytes);
+    // Whether the formats a spreadsheet opens (comma- and tab-delimited)
+    // write a cell that a spreadsheet would take for a formula as text: with
+    // a "'" in front ("NeutraliseFormulas", "/neutraliseformulas"). Off: the
+    // report shows the values as they are.
+    bool neutraliseFormulas = false;
 
 protected:
     // Hands `count` bytes to the destination; on failure returns false and

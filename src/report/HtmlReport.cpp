@@ -1,28 +1,42 @@
 #include "report/HtmlReport.h"
 
-#include <cstring>
-
 #include "Limits.h"
 #include "i18n/GetString.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/StringIds.h"
 #include "report/ReportWriter.h"
+#include "report/ValueText.h"
 #include "base/Descramble.h"
 #include "base/StoredTexts.h"
 #include "resources/ProgramVersion.h"
 
 namespace {
 
-// A cell text as the HTML writers put it in a cell: escaped, adjusted by the
-// list, and given a non-breaking space when it is empty or starts with a
-// space (browsers would otherwise drop the cell or the space).
-std::u16string CellText(ItemList& list, const ListItem* item, std::int32_t position) {
-    std::u16string text;
-    EscapeHtml(ReportValue(list, item, position, 2), text);
+// The characters a line of `line.size()` characters has left for one text
+// when `suffixChars` must still follow it within the 8191 a line keeps.
+std::size_t RoomLeft(const std::u16string& line, std::size_t suffixChars) {
+    const std::size_t used = line.size() + suffixChars;
+    return used < kReportLineKeptChars ? kReportLineKeptChars - used : 0;
+}
+
+// Appends the cell text of display position `position` as the HTML writers
+// put it in a cell, leaving `suffixChars` of the line's room after it:
+// escaped, adjusted by the list, and given a non-breaking space when it is
+// empty or starts with a space (browsers would otherwise drop the cell or
+// the space). A long value loses its end, never part of a replacement or
+// the line's end.
+void AppendCellText(ItemList& list, const ListItem* item, std::int32_t position, std::u16string& line,
+                    std::size_t suffixChars) {
+    static std::u16string text;   // one thread writes reports
+    constexpr std::u16string_view kNonBreakingSpace = u"&nbsp;";
+    const std::u16string_view value = ReportValue(list, item, position, 2);
+    std::size_t room = RoomLeft(line, suffixChars);
+    if (value.empty() || value[0] == u' ') room = room > kNonBreakingSpace.size() ? room - kNonBreakingSpace.size() : 0;
+    text.clear();
+    AppendRuledText(text, value, TextRule::Html, room);
     list.AdjustCellHtml(text, item, list.displayOrder[position]);
-    if (text.empty() || text[0] == u' ') text += u"&nbsp;";
-    CutToReportLine(text);
-    return text;
+    if (text.empty() || text[0] == u' ') text += kNonBreakingSpace;
+    line += text;
 }
 
 bool NoWrap(const ItemList& list, std::int32_t position) {
@@ -53,80 +67,8 @@ HtmlPageStyle LanguageHtmlPageStyle() {
 }
 
 void EscapeHtml(std::u16string_view source, std::u16string& destination) {
-    EscapeMarkup(source, destination, u"<br>");
-}
-
-namespace {
-// The characters markup replaces, all below 64: < > " & and line feed.
-constexpr std::uint64_t kEscaped = std::uint64_t(1) << u'<' | std::uint64_t(1) << u'>' | std::uint64_t(1) << u'"' |
-                                   std::uint64_t(1) << u'&' | std::uint64_t(1) << u'\n';
-bool NeedsEscape(char16_t c) { return c < 64 && (kEscaped >> c & 1) != 0; }
-
-// How many characters of `text` from `from` on need no escape. Eight at a
-// time where the compiler has vector types (GCC and Clang, on every target
-// they build this for), then one at a time.
-std::size_t PlainRunEnd(std::u16string_view text, std::size_t from) {
-    std::size_t i = from;
-#if defined(__GNUC__)
-    typedef std::uint16_t Units __attribute__((vector_size(16)));
-    while (i + 8 <= text.size()) {
-        Units units;
-        std::memcpy(&units, text.data() + i, sizeof units);
-        const auto hits = (units == u'<') | (units == u'>') | (units == u'"') | (units == u'&') | (units == u'\n');
-        std::uint64_t lanes[2];
-        std::memcpy(lanes, &hits, sizeof lanes);
-        if (lanes[0] | lanes[1]) break;
-        i += 8;
-    }
-#endif
-    while (i < text.size() && !NeedsEscape(text[i])) ++i;
-    return i;
-}
-
-// What stands for `c`, one of the characters PlainRunEnd stops at.
-std::u16string_view MarkupEntity(char16_t c, std::u16string_view lineFeed) {
-    switch (c) {
-        case u'<': return u"&lt;";
-        case u'>': return u"&gt;";
-        case u'"': return u"&quot;";
-        case u'&': return u"&amp;";
-        default: return lineFeed;
-    }
-}
-}  // namespace
-
-void WriteEscapedMarkup(std::u16string_view source, std::u16string_view lineFeed, ReportOutput& output) {
-    for (std::size_t i = 0;;) {
-        const std::size_t runStart = i;
-        i = PlainRunEnd(source, i);
-        output.AppendUtf16Le(source.substr(runStart, i - runStart));
-        if (i == source.size()) return;
-        output.AppendUtf16Le(MarkupEntity(source[i++], lineFeed));
-    }
-}
-
-void EscapeMarkup(std::u16string_view source, std::u16string& destination, std::u16string_view lineFeed) {
     destination.clear();
-    AppendEscapedMarkup(source, destination, lineFeed);
-}
-
-void AppendEscapedMarkup(std::u16string_view source, std::u16string& destination, std::u16string_view lineFeed) {
-    const std::size_t limit = destination.size() + std::size_t(limits::kReportLineChars) - 1;
-    // Runs of ordinary characters go over whole; the text is cut at the
-    // limit, but never in the middle of an entity.
-    std::size_t i = 0;
-    for (;;) {
-        const std::size_t runStart = i;
-        i = PlainRunEnd(source, i);
-        const std::size_t run = i - runStart;
-        const std::size_t room = limit - destination.size();
-        destination.append(source.data() + runStart, run < room ? run : room);
-        if (run > room || i == source.size()) return;
-        const std::u16string_view piece = MarkupEntity(source[i], lineFeed);
-        if (destination.size() + piece.size() > limit) return;
-        destination += piece;
-        ++i;
-    }
+    AppendRuledText(destination, source, TextRule::Html, kReportLineKeptChars);
 }
 
 std::u16string FormatColorHex(std::int32_t color) {
@@ -143,15 +85,27 @@ std::u16string FormatColorHex(std::int32_t color) {
 
 void WritePageHead(ItemList& list, ReportOutput& output, std::u16string_view title, std::u16string_view metaText,
                    std::u16string_view rtlText) {
-    std::u16string head = u"<html><head>";
+    constexpr std::u16string_view kHeadStart = u"<html><head>";
+    constexpr std::u16string_view kTitleStart = u"<title>";
+    constexpr std::u16string_view kTitleEnd = u"</title></head>\r\n<body>\r\n";
+    constexpr std::u16string_view kHeadingStart = u" <h3>";
+    constexpr std::u16string_view kHeadingEnd = u"</h3>\r\n";
+    // The title goes in twice: each copy, escaped, gets half the room the
+    // rest of the line leaves.
+    const std::size_t fixed = kHeadStart.size() + metaText.size() + kTitleStart.size() + kTitleEnd.size() +
+                              rtlText.size() + kHeadingStart.size() + kHeadingEnd.size();
+    std::u16string escapedTitle;
+    AppendRuledText(escapedTitle, title, TextRule::Html,
+                    fixed < kReportLineKeptChars ? (kReportLineKeptChars - fixed) / 2 : 0);
+    std::u16string head(kHeadStart);
     head += metaText;
-    head += u"<title>";
-    head += title;
-    head += u"</title></head>\r\n<body>\r\n";
+    head += kTitleStart;
+    head += escapedTitle;
+    head += kTitleEnd;
     head += rtlText;
-    head += u" <h3>";
-    head += title;
-    head += u"</h3>\r\n";
+    head += kHeadingStart;
+    head += escapedTitle;
+    head += kHeadingEnd;
     CutToReportLine(head);
     WriteText(list, output, head);
 }
@@ -160,17 +114,17 @@ void WriteColumnHeaderRow(ItemList& list, ReportOutput& output) {
     WriteText(list, output, u"<table border=\"1\" cellpadding=\"5\"><tr" + HeaderColorAttribute(list) + u">\r\n");
     for (std::int32_t i = 0; i < list.visibleColumnCount; ++i) {
         std::u16string cell = u"<th>";
-        cell += ReportTitle(list, i);
+        AppendRuledText(cell, ReportTitle(list, i), TextRule::Html, RoomLeft(cell, 2));
         cell += u"\r\n";
-        CutToReportLine(cell);
         WriteText(list, output, cell);
     }
 }
 
 void WriteHtmlPageHeader(ItemList& list, ReportOutput& output, ReportFormat format, const HtmlPageStyle& style) {
     WriteText(list, output, u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">\r\n");
+    // A charset that is no plain name (one that could end the attribute) is left out.
     std::u16string metaText;
-    if (!style.charset.empty()) {
+    if (IsCharsetToken(style.charset)) {
         metaText = u"<meta http-equiv='content-type' content='text/html;charset=";
         metaText += style.charset;
         metaText += u"'>";
@@ -178,16 +132,20 @@ void WriteHtmlPageHeader(ItemList& list, ReportOutput& output, ReportFormat form
     std::u16string_view rtlText = style.rightToLeft ? u"<table dir=\"rtl\"><tr><td>\r\n" : u"";
     WritePageHead(list, output, list.GetReportTitle(), metaText, rtlText);
 
+    // The credit line: the translated "Created by using" takes what room the rest leaves.
     std::u16string homePage;
     DescrambleText(StoredHomePage(), homePage);
+    std::u16string link = u" <a href=\"";
+    link += homePage;
+    link += u"\" target=\"newwin\">";
+    link += kProgramName;
+    link += u"</a></h4><p>";
     std::u16string credit = u"<br><h4>";
-    credit += GetString(kStrCreatedBy);
-    credit += u" <a href=\"";
-    credit += homePage;
-    credit += u"\" target=\"newwin\">";
-    credit += kProgramName;
-    credit += u"</a></h4><p>";
-    if (credit.size() > std::size_t(limits::kCreditLineChars)) credit.resize(limits::kCreditLineChars);
+    const std::size_t used = credit.size() + link.size();
+    const std::size_t kept = std::size_t(limits::kCreditLineChars);
+    AppendRuledText(credit, GetString(kStrCreatedBy), TextRule::Html, used < kept ? kept - used : 0);
+    credit += link;
+    if (credit.size() > kept) credit.resize(kept);
     WriteText(list, output, credit);
 
     if (format == ReportFormat::HtmlHorizontal) WriteColumnHeaderRow(list, output);
@@ -203,11 +161,14 @@ void WriteHtmlPageFooter(ItemList& list, ReportOutput& output, ReportFormat form
 
 bool WriteHtmlRow(ItemList& list, ReportOutput& output, const ListItem* item) {
     WriteText(list, output, u"<tr>");
+    static std::u16string cell;   // one thread writes reports
     for (std::int32_t i = 0; i < list.visibleColumnCount; ++i) {
         std::int32_t backColor = CellBackColor(list, ReportFormat::HtmlHorizontal, i, item);
-        std::u16string cell = u"<td bgcolor=#" + FormatColorHex(backColor) + (NoWrap(list, i) ? u" nowrap>" : u">");
-        cell += CellText(list, item, i);
-        CutToReportLine(cell);
+        cell.assign(u"<td bgcolor=#");
+        cell += FormatColorHex(backColor);
+        cell += NoWrap(list, i) ? u" nowrap>" : u">";
+        AppendCellText(list, item, i, cell, 0);
+        CutToReportLine(cell);   // only a list whose AdjustCellHtml lengthens the text reaches it
         WriteText(list, output, cell);
     }
     WriteText(list, output, u"\r\n");
@@ -217,14 +178,21 @@ bool WriteHtmlRow(ItemList& list, ReportOutput& output, const ListItem* item) {
 bool WriteHtmlItemTable(ItemList& list, ReportOutput& output, const ListItem* item) {
     std::u16string titleAttribute = HeaderColorAttribute(list);
     WriteText(list, output, u"<table border=\"1\" cellpadding=\"5\">\r\n");
+    static std::u16string line;   // one thread writes reports
     for (std::int32_t i = 0; i < list.visibleColumnCount; ++i) {
         std::int32_t backColor = CellBackColor(list, ReportFormat::HtmlVertical, i, item);
-        std::u16string line = u"<tr><td" + titleAttribute + u" nowrap><b>";
-        line += ReportTitle(list, i);
-        line += u"</b><td bgcolor=#" + FormatColorHex(backColor) + (NoWrap(list, i) ? u" nowrap" : u"") + u">";
-        line += CellText(list, item, i);
+        const std::u16string valueStart =
+            u"</b><td bgcolor=#" + FormatColorHex(backColor) + (NoWrap(list, i) ? u" nowrap" : u"") + u">";
+        line.assign(u"<tr><td");
+        line += titleAttribute;
+        line += u" nowrap><b>";
+        // The title gets at most half of the line; the value what is left.
+        AppendRuledText(line, ReportTitle(list, i), TextRule::Html, RoomLeft(line, valueStart.size() + 2) / 2);
+        line += valueStart;
+        AppendCellText(list, item, i, line, 2);
         line += u"\r\n";
-        CutToReportLine(line);
+        // Only a list whose AdjustCellHtml lengthens the text gets here; its line still ends.
+        if (line.size() > kReportLineKeptChars) line.replace(kReportLineKeptChars - 2, std::u16string::npos, u"\r\n");
         WriteText(list, output, line);
     }
     WriteText(list, output, u"</table><p>");

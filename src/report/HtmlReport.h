@@ -2,8 +2,10 @@
 // The two HTML layouts of the report run: HtmlHorizontal, one table row per
 // item under one header row, and HtmlVertical, one two-column table per item.
 // Pages are UTF-16LE with a byte-order mark. Cells and rows of the horizontal
-// table are never closed; column titles and the page title are written
-// unescaped, values escaped by EscapeHtml.
+// table are never closed. Every text that is not the program's own markup
+// (values, column titles, the page title and the credit text, which a
+// language file may give) is escaped as EscapeHtml does, and a line that
+// must be cut loses the end of its text, never its tags or its line end.
 
 #include <cstdint>
 #include <string>
@@ -13,7 +15,8 @@
 #include "itemlist/ReportOutput.h"
 
 // What the language file says about the page: its "charset" text (empty for
-// none) and whether it is written right to left.
+// none; a text that is not one token of letters, digits and - _ . : is left
+// out of the page) and whether it is written right to left.
 struct HtmlPageStyle {
     std::u16string_view charset;
     bool rightToLeft = false;
@@ -29,6 +32,7 @@ void WriteHtmlPageHeader(ItemList& list, ReportOutput& output, ReportFormat form
 void WriteHtmlPageFooter(ItemList& list, ReportOutput& output, ReportFormat format, const HtmlPageStyle& style);
 
 // The head of every HTML report: head, title, body and the <h3> title line.
+// `title` is text (it is escaped); `metaText` and `rtlText` are markup.
 void WritePageHead(ItemList& list, ReportOutput& output, std::u16string_view title, std::u16string_view metaText,
                    std::u16string_view rtlText);
 // The table tag and the header cells of the horizontal layout.
@@ -38,21 +42,9 @@ void WriteColumnHeaderRow(ItemList& list, ReportOutput& output);
 bool WriteHtmlRow(ItemList& list, ReportOutput& output, const ListItem* item);
 bool WriteHtmlItemTable(ItemList& list, ReportOutput& output, const ListItem* item);
 
-// Replaces < > " & and line feed by &lt; &gt; &quot; &amp; and <br>; every
-// other character is copied. The result is cut at 8191 characters, never
-// inside a replacement.
+// Replaces < > " & and line feed by &lt; &gt; &quot; &amp; and <br>, and a
+// lone surrogate by U+FFFD; every other character is copied. The result is
+// cut at 8191 characters, never inside a replacement or a pair.
 void EscapeHtml(std::u16string_view source, std::u16string& destination);
-// The same with `lineFeed` written for a line feed (the XML writer keeps the
-// value's line feeds as character references, where <br> would leave an
-// unclosed element).
-void EscapeMarkup(std::u16string_view source, std::u16string& destination, std::u16string_view lineFeed);
-// EscapeMarkup's text appended to `destination`; the 8191 characters count
-// from where it starts.
-void AppendEscapedMarkup(std::u16string_view source, std::u16string& destination, std::u16string_view lineFeed);
-// The escaped text, uncut, appended to `output` in UTF-16 (for a text whose
-// escaped form is known to fit a line: at most six characters a character).
-void WriteEscapedMarkup(std::u16string_view source, std::u16string_view lineFeed, ReportOutput& output);
-// The longest text that stands for one character (&quot;).
-constexpr std::size_t kLongestEntityChars = 6;
 // A COLORREF (0x00BBGGRR) as six upper-case hex digits, red first: FFFFFF, E0E0E0.
 std::u16string FormatColorHex(std::int32_t color);

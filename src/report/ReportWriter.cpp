@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 #include "report/ErrorBox.h"
 #include "report/HtmlReport.h"
+#include "report/ValueText.h"
 #include "report/XmlReport.h"
 
 namespace {
@@ -59,7 +60,7 @@ bool WriteText(ItemList& list, ReportOutput& output, std::u16string_view text) {
 std::u16string_view ReportValue(ItemList& list, const ListItem* item, std::int32_t position,
                                 std::int32_t bufferIndex) {
     std::u16string_view value = list.ItemTextView(item, list.displayOrder[position], bufferIndex);
-    return value.substr(0, kReportLineKeptChars);
+    return value.substr(0, WholeCharacters(value, kReportLineKeptChars));
 }
 
 const char16_t* ReportTitle(const ItemList& list, std::int32_t position) {
@@ -67,17 +68,82 @@ const char16_t* ReportTitle(const ItemList& list, std::int32_t position) {
     return title ? title : u"";
 }
 
+namespace {
+
+// Writes `text` (a value or title, at most a line long) as `rule` writes it.
+void WriteRuledValue(ItemList& list, ReportOutput& output, std::u16string_view text, TextRule rule) {
+    if (list.writeUnicode) {
+        WriteRuledText(output, text, rule);
+        return;
+    }
+    static std::u16string ruled;   // one thread writes reports
+    ruled.clear();
+    AppendRuledText(ruled, text, rule, kReportLineKeptChars);
+    WriteText(list, output, ruled);
+}
+
+// Whether `cell` is written whole as one fragment: at most 8191 characters,
+// and in the ANSI code page at most 8191 bytes.
+bool FitsOneFragment(const ItemList& list, std::u16string_view cell) {
+    if (cell.size() > kReportLineKeptChars) return false;
+    // No ANSI code page (UTF-8 included) takes more than three bytes for a
+    // UTF-16 unit: a short cell fits without being converted to find out.
+    if (list.writeUnicode || cell.size() <= kAnsiFragmentBytes / 3) return true;
+    return platform::WideToAnsi(cell).size() <= kAnsiFragmentBytes;
+}
+
+// One comma-delimited cell. A text holding a comma, a double quote, a
+// carriage return or a line feed is enclosed in double quotes, each double
+// quote in it written twice (RFC 4180), and so is a text made harmless for
+// spreadsheets ("'" in front). A quoted cell too long for one fragment loses
+// the end of its text, never its closing quote or half a doubled quote.
+void WriteCsvCell(ItemList& list, ReportOutput& output, std::u16string_view text) {
+    const bool neutralise = output.neutraliseFormulas && BeginsLikeAFormula(text);
+    if (!neutralise && PlainLength(text, TextRule::Comma) == text.size()) {
+        WriteText(list, output, text);
+        return;
+    }
+    const bool quoted = neutralise || text.find_first_of(u",\"\r\n") != std::u16string_view::npos;
+    static std::u16string cell;   // one thread writes reports
+    auto build = [&](std::size_t count) {
+        cell.clear();
+        if (quoted) cell += u'"';
+        if (neutralise) cell += u'\'';
+        AppendRuledText(cell, text.substr(0, WholeCharacters(text, count)), TextRule::Comma, std::u16string::npos);
+        if (quoted) cell += u'"';
+    };
+    build(text.size());
+    if (quoted && !FitsOneFragment(list, cell)) {
+        // The longest start of the text whose cell fits: at least none of it, fewer than all.
+        std::size_t low = 0, high = text.size();
+        while (high - low > 1) {
+            const std::size_t middle = low + (high - low) / 2;
+            build(middle);
+            if (FitsOneFragment(list, cell))
+                low = middle;
+            else
+                high = middle;
+        }
+        build(low);
+    }
+    WriteText(list, output, cell);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- record writers
 
 bool WriteTextBlock(ItemList& list, ReportOutput& output, const ListItem* item) {
     WriteText(list, output, kSeparator + u"\r\n");
+    static std::u16string line;   // one thread writes reports
     for (std::int32_t i = 0; i < list.visibleColumnCount; ++i) {
-        std::u16string line = ReportTitle(list, i);
+        // Title, padding and ": ", then the value in the room the line leaves before its end.
+        line.clear();
+        AppendRuledText(line, ReportTitle(list, i), TextRule::Line, kReportLineKeptChars - 4);
         if (line.size() < kTextBlockTitleWidth) line.append(kTextBlockTitleWidth - line.size(), u' ');
         line += u": ";
-        line += ReportValue(list, item, i, 2);
+        AppendRuledText(line, ReportValue(list, item, i, 2), TextRule::Line, kReportLineKeptChars - 2 - line.size());
         line += u"\r\n";
-        CutToReportLine(line);
         WriteText(list, output, line);
     }
     WriteText(list, output, kSeparator + u"\r\n\r\n");
@@ -86,7 +152,10 @@ bool WriteTextBlock(ItemList& list, ReportOutput& output, const ListItem* item) 
 
 bool WriteTabLine(ItemList& list, ReportOutput& output, const ListItem* item) {
     for (std::int32_t i = 0; i < list.visibleColumnCount; ++i) {
-        WriteText(list, output, item ? ReportValue(list, item, i, 2) : std::u16string_view(ReportTitle(list, i)));
+        const std::u16string_view text =
+            item ? ReportValue(list, item, i, 2) : std::u16string_view(ReportTitle(list, i));
+        if (output.neutraliseFormulas && BeginsLikeAFormula(text)) WriteText(list, output, u"'");
+        WriteRuledValue(list, output, text, TextRule::TabLine);
         WriteText(list, output, u"\t");
     }
     WriteText(list, output, u"\r\n");
@@ -94,14 +163,16 @@ bool WriteTabLine(ItemList& list, ReportOutput& output, const ListItem* item) {
 }
 
 bool WriteTabularLine(ItemList& list, ReportOutput& output, const ListItem* item) {
+    static std::u16string cell;   // one thread writes reports
     for (std::int32_t i = 0; i < list.visibleColumnCount; ++i) {
         // The value left-aligned in exactly `width` characters, then one space.
-        std::int32_t width = list.reportColumns[list.displayOrder[i]].width;
+        const std::int32_t width = list.reportColumns[list.displayOrder[i]].width;
         std::size_t w = width > 0 ? std::size_t(width) : 0;
-        std::u16string cell(ReportValue(list, item, i, 2).substr(0, w));
+        if (w > kReportLineKeptChars - 1) w = kReportLineKeptChars - 1;
+        cell.clear();
+        AppendRuledText(cell, ReportValue(list, item, i, 2), TextRule::Line, w);
         if (cell.size() < w) cell.append(w - cell.size(), u' ');
         cell += u' ';
-        CutToReportLine(cell);
         WriteText(list, output, cell);
     }
     WriteText(list, output, u"\r\n");
@@ -110,19 +181,7 @@ bool WriteTabularLine(ItemList& list, ReportOutput& output, const ListItem* item
 
 bool WriteCsvLine(ItemList& list, ReportOutput& output, const ListItem* item) {
     for (std::int32_t i = 0; i < list.visibleColumnCount; ++i) {
-        std::u16string_view text = item ? ReportValue(list, item, i, 2) : std::u16string_view(ReportTitle(list, i));
-        if (text.find_first_of(u",\"") != std::u16string_view::npos) {
-            std::u16string quoted = u"\"";
-            for (char16_t c : text) {
-                quoted += c;
-                if (c == u'"') quoted += u'"';
-            }
-            quoted += u'"';
-            CutToReportLine(quoted);
-            WriteText(list, output, quoted);
-        } else {
-            WriteText(list, output, text);
-        }
+        WriteCsvCell(list, output, item ? ReportValue(list, item, i, 2) : std::u16string_view(ReportTitle(list, i)));
         if (i != list.visibleColumnCount - 1) WriteText(list, output, u",");
     }
     WriteText(list, output, u"\r\n");
@@ -219,8 +278,9 @@ bool OpenBatchOutput(FileReportOutput& output, std::u16string_view path) {
     return false;
 }
 
-bool WriteBatchReport(ItemList& list, std::u16string_view path, ReportFormat format) {
+bool WriteBatchReport(ItemList& list, std::u16string_view path, ReportFormat format, bool neutraliseFormulas) {
     FileReportOutput output;
+    output.neutraliseFormulas = neutraliseFormulas;
     if (!OpenBatchOutput(output, path)) return false;
     bool allWritten = WriteBatchReportTo(list, output, format, true);
     output.Close();

@@ -26,7 +26,9 @@ bool WriteText(ItemList& list, ReportOutput& output, std::u16string_view text);
 // `path` (replaced when it exists) or, for an empty path, to standard output.
 // True when every record was written. Shows the error message ("Error %d: %s")
 // itself when the output cannot be opened or a record cannot be written.
-bool WriteBatchReport(ItemList& list, std::u16string_view path, ReportFormat format);
+// `neutraliseFormulas`: see ReportOutput.
+bool WriteBatchReport(ItemList& list, std::u16string_view path, ReportFormat format,
+                      bool neutraliseFormulas = false);
 
 // The run on an output that is already open: encoding, column order,
 // byte-order mark (when `byteOrderMark` and the format is UTF-16), the start

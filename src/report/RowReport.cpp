@@ -36,9 +36,10 @@ bool WriteRowReportTo(ItemList& list, ReportOutput& output, ReportFormat format,
 }
 
 bool WriteReport(ItemList& list, std::u16string_view path, ReportFormat format, bool noByteOrderMark,
-                 bool selectedOnly, int* errorCode) {
+                 bool selectedOnly, int* errorCode, bool neutraliseFormulas) {
     if (errorCode) *errorCode = 0;
     FileReportOutput output;
+    output.neutraliseFormulas = neutraliseFormulas;
     const bool opened = path.empty() ? output.OpenStandardOutput() : output.Create(path);
     if (!opened) {
         if (errorCode) *errorCode = output.openErrorCode();
@@ -51,9 +52,9 @@ bool WriteReport(ItemList& list, std::u16string_view path, ReportFormat format, 
 }
 
 bool RunReport(ItemList& list, platform::WindowHandle owner, std::u16string_view path, ReportFormat format,
-               bool noByteOrderMark, bool selectedOnly) {
+               bool noByteOrderMark, bool selectedOnly, bool neutraliseFormulas) {
     int error = 0;
-    if (WriteReport(list, path, format, noByteOrderMark, selectedOnly, &error)) return true;
+    if (WriteReport(list, path, format, noByteOrderMark, selectedOnly, &error, neutraliseFormulas)) return true;
     ShowErrorBox(error, owner, path);
     return false;
 }

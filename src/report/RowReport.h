@@ -26,13 +26,13 @@ bool WriteRowReportTo(ItemList& list, ReportOutput& output, ReportFormat format,
 // The same into the file at `path` (replaced when it exists), or standard
 // output for an empty path. False, with nothing written, when the file
 // cannot be created; `errorCode` (when given) then receives the system's
-// error code, or that of the failed write.
+// error code, or that of the failed write. `neutraliseFormulas`: see ReportOutput.
 bool WriteReport(ItemList& list, std::u16string_view path, ReportFormat format, bool noByteOrderMark,
-                 bool selectedOnly, int* errorCode = nullptr);
+                 bool selectedOnly, int* errorCode = nullptr, bool neutraliseFormulas = false);
 
 // WriteReport, then on failure the error message "Error %d: %s", owned by `owner`.
 bool RunReport(ItemList& list, platform::WindowHandle owner, std::u16string_view path, ReportFormat format,
-               bool noByteOrderMark, bool selectedOnly);
+               bool noByteOrderMark, bool selectedOnly, bool neutraliseFormulas = false);
 
 // One entry of a file dialog's filter list: what the user reads, and the
 // pattern of the files it shows.

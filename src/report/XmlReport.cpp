@@ -3,33 +3,51 @@
 #include <vector>
 
 #include "Limits.h"
-#include "report/HtmlReport.h"
 #include "report/ReportWriter.h"
+#include "report/ValueText.h"
 
 namespace {
 
-// A line feed in a value, as a character reference.
-constexpr std::u16string_view kLineFeedReference = u"&#10;";
-static_assert(kLineFeedReference.size() <= kLongestEntityChars, "a line's longest form is counted with it");
+// The root tag lines "<name>" and "</name>" with their line end fit in
+// kXmlRootLineChars: the name keeps what room "</", ">" and CR LF leave.
+constexpr std::size_t kRootNameChars = std::size_t(limits::kXmlRootLineChars) - 5;
 
-std::u16string RootName(ItemList& list) { return MakeXmlName(list.GetXmlRootName()); }
+std::u16string RootName(ItemList& list) {
+    std::u16string name = MakeXmlName(list.GetXmlRootName());
+    name.resize(WholeCharacters(name, kRootNameChars));
+    return name;
+}
 
-void WriteRootLine(ItemList& list, ReportOutput& output, std::u16string line) {
-    if (line.size() > std::size_t(limits::kXmlRootLineChars)) line.resize(limits::kXmlRootLineChars);
-    WriteText(list, output, line);
+// Whether `c` may start an XML 1.0 name (within the Basic Multilingual
+// Plane; ':' is left out, as a namespace reader takes it for a prefix).
+bool IsNameStart(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || c == 0x200C || c == 0x200D || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD);
+}
+// Whether `c` may stand in an XML 1.0 name after its first character.
+bool IsNameCharacter(char16_t c) {
+    return IsNameStart(c) || c == u'-' || c == u'.' || (c >= u'0' && c <= u'9') || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
 }
 
 // Appends the XML element name made of `title` (see MakeXmlName).
 void AppendXmlName(std::u16string& out, std::u16string_view title) {
     const std::size_t start = out.size();
-    out.append(title.substr(0, limits::kXmlNameChars));
+    if (title.empty() || !(IsNameStart(title[0]) || (title[0] >= 0xD800 && title[0] <= 0xDB7F))) out += u'_';
+    out.append(title.substr(0, WholeCharacters(title, std::size_t(limits::kXmlNameChars) - (out.size() - start))));
     char16_t* name = &out[start];
     for (std::size_t i = 0, n = out.size() - start; i < n; ++i) {
         const char16_t c = name[i];
-        if (c == u' ' || c == u'\\' || c == u'/' || c == u'(' || c == u')')
-            name[i] = u'_';
-        else if (c >= u'A' && c <= u'Z')
+        if (c >= u'A' && c <= u'Z') {
             name[i] = char16_t(c + (u'a' - u'A'));
+        } else if (c >= 0xD800 && c <= 0xDB7F && i + 1 < n && name[i + 1] >= 0xDC00 && name[i + 1] <= 0xDFFF) {
+            ++i;   // a pair for U+10000..U+EFFFF, which names may hold
+        } else if (!IsNameCharacter(c)) {
+            name[i] = u'_';   // spaces, slashes, parentheses, markup, controls, lone surrogates
+        }
     }
 }
 
@@ -84,19 +102,19 @@ bool WriteXmlItem(ItemList& list, ReportOutput& output, const ListItem* item) {
         const char16_t* titleText = list.reportColumns[list.displayOrder[i]].title;
         const KeptName& name = ElementName(names, std::size_t(i), titleText ? titleText : u"");
         const std::u16string_view value = ReportValue(list, item, i, 2);
-        if (list.writeUnicode &&
-            name.open.size() + value.size() * kLongestEntityChars + name.close.size() <= kReportLineKeptChars) {
+        if (list.writeUnicode && name.open.size() + value.size() * kLongestReplacementChars + name.close.size() <=
+                                     kReportLineKeptChars) {
             // No line this long can be cut: its pieces go straight to the output.
             output.AppendUtf16Le(name.open);
-            WriteEscapedMarkup(value, kLineFeedReference, output);
+            WriteRuledText(output, value, TextRule::Xml);
             output.AppendUtf16Le(name.close);
             continue;
         }
-        line.clear();
-        line += name.open;
-        AppendEscapedMarkup(value, line, kLineFeedReference);
+        // The value takes the room the tags leave: a long one loses its end, never its closing tag.
+        line.assign(name.open);
+        const std::size_t tags = name.open.size() + name.close.size();
+        AppendRuledText(line, value, TextRule::Xml, tags < kReportLineKeptChars ? kReportLineKeptChars - tags : 0);
         line += name.close;
-        CutToReportLine(line);
         WriteText(list, output, line);
     }
     WriteText(list, output, u"</item>\r\n");
@@ -105,11 +123,11 @@ bool WriteXmlItem(ItemList& list, ReportOutput& output, const ListItem* item) {
 
 void WriteXmlHeader(ItemList& list, ReportOutput& output) {
     WriteText(list, output, u"<?xml version=\"1.0\" ?>\r\n");
-    WriteRootLine(list, output, u"<" + RootName(list) + u">\r\n");
+    WriteText(list, output, u"<" + RootName(list) + u">\r\n");
     output.EndRecord();
 }
 
 void WriteXmlFooter(ItemList& list, ReportOutput& output) {
-    WriteRootLine(list, output, u"</" + RootName(list) + u">\r\n");
+    WriteText(list, output, u"</" + RootName(list) + u">\r\n");
     output.EndRecord();
 }

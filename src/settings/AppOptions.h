@@ -21,6 +21,9 @@ struct AppOptions {
     std::int32_t showInfoTip = 1;              // "ShowInfoTip": info tips over truncated cells
     std::int32_t showTimeInGmt = 0;            // "ShowTimeInGMT": time columns in GMT, not local time
     std::int32_t saveFilterIndex = 0;          // "SaveFilterIndex": the save dialog's last format
+    // "NeutraliseFormulas": comma- and tab-delimited cells that a spreadsheet
+    // would take for a formula are written with a "'" in front (off: as they are).
+    std::int32_t neutraliseFormulas = 0;
     CopyOptions copy;
     // The advanced options dialog edits cacheDbFilename .. rememberFilename as one block.
     char16_t cacheDbFilename[limits::kPathChars + 2] = {};   // "CacheDBFilename"

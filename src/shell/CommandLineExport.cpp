@@ -131,6 +131,9 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
         return true;
     }
 
+    // Cells a spreadsheet would take for formulas become text, by the setting or the switch.
+    const bool neutraliseFormulas = app.options.neutraliseFormulas != 0 || line.Find(u"/neutraliseformulas") >= 0;
+
     TerminalProgress progress(app.options.cacheDbFilename, format != 0 ? line.Arg(fileIndex) : u"");
     // No wait cursor: the run has no window to show one over, and on Wine
     // asking for the cursor starts the desktop process.
@@ -142,6 +145,7 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
     if (format != 0 && copyIndex < 0 && line.Find(u"/nosort") >= 0) {
         // Nothing needs every row at once: they are written as they are read.
         FileReportOutput output;
+        output.neutraliseFormulas = neutraliseFormulas;
         StreamedExport streamed(list, output, ReportFormat(format), &progress);
         streamed.OpenWhenReady(output, line.Arg(fileIndex));
         written = streamed.Run();
@@ -152,7 +156,8 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
         list.LoadItems();
         if (line.Find(u"/nosort") < 0) list.SortItemsByKeys();
         if (!list.tableFound) written = false;
-        else if (format != 0) written = WriteBatchReport(list, line.Arg(fileIndex), ReportFormat(format));
+        else if (format != 0)
+            written = WriteBatchReport(list, line.Arg(fileIndex), ReportFormat(format), neutraliseFormulas);
         list.progress = nullptr;
     }
     progress.Finish();

@@ -27,6 +27,7 @@ void ExchangeOptions(ConfigStore& store, AppOptions& o) {
     store.ExchangeInt(u"SaveFilterIndex", o.saveFilterIndex, 0);
     store.ExchangeBool(u"ShowInfoTip", o.showInfoTip, 1);
     store.ExchangeBool(u"ShowTimeInGMT", o.showTimeInGmt, 0);
+    store.ExchangeBool(u"NeutraliseFormulas", o.neutraliseFormulas, 0);
     store.ExchangeString(u"CopyFilesFolder", o.copy.copyFilesFolder, u"", kPathCapacity);
     store.ExchangeBool(u"NewNameIfExist", o.copy.newNameIfExist, 1);
     store.ExchangeBool(u"UseWebSiteDirStructure", o.copy.useWebSiteDirStructure, 0);

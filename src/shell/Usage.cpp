@@ -15,6 +15,7 @@ constexpr KnownSwitch kOtherSwitches[] = {
     {u"/sort", true},         {u"/nosort", false},       {u"/loadfile", true},
     {u"/nosaveload", false},  {u"/savelangfile", false}, {u"/deleteregkey", false},
     {u"/copycachefiles", true},
+    {u"/neutraliseformulas", false},
 };
 
 // 1 + the arguments the token takes when it is a switch; 0 when it is none.
@@ -68,6 +69,10 @@ std::u16string_view UsageText() {
            u"  /sort <column>         sort by a column: its position among the visible columns (0 is\n"
            u"                         the first) or its title, \"~\" first for descending; repeatable\n"
            u"  /nosort                keep the database's own order\n"
+           u"  /neutraliseformulas    in comma- and tab-delimited reports, write a cell beginning\n"
+           u"                         with = + - @ (or a tab or carriage return) with a ' in front,\n"
+           u"                         so that a spreadsheet shows it as text instead of running it\n"
+           u"                         (also the setting NeutraliseFormulas=1)\n"
            u"  /copycachefiles <folder>\n"
            u"                         copy the cached bodies of all entries into the folder (made\n"
            u"                         when missing), by the saved copy options: flat under their\n"

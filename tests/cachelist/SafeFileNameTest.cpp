@@ -37,6 +37,12 @@ TEST(SafeFileName, EveryPieceBecomesOnePlainEntryOfItsFolder) {
         {u"LPT", u"LPT"},
         {u"nul_file", u"nul_file"},
         {u"gr\u00FC\u00DFe \u65E5\u672C.txt", u"gr\u00FC\u00DFe \u65E5\u672C.txt"},
+        // Bidirectional controls would make a name show other than it is.
+        {u"\u202Etxt.exe.txt", u"_txt.exe.txt"},
+        {u"a\u202Ab\u202Bc\u202Cd\u202De", u"a_b_c_d_e"},
+        {u"\u2066x\u2067y\u2068z\u2069", u"_x_y_z_"},
+        {u"l\u200Er\u200Fm\u061C", u"l_r_m_"},
+        {u"\u200D\u2060\u202F\u2065\u206A", u"\u200D\u2060\u202F\u2065\u206A"},   // neighbours of the range stay
     };
     for (const Case& c : cases) EXPECT_EQ(SafeFileName(c.in), c.out) << platform::WideToUtf8(c.in);
 }

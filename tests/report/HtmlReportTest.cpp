@@ -84,11 +84,11 @@ TEST_F(HtmlReportTest, CharsetAndRightToLeftFromTheLanguageFile) {
     std::string page = Run(ReportFormat::HtmlHorizontal);
     GetLanguageFile().Load(ToWide(folder / "none.ini"));
 
-    // The translated title is written unescaped, like the column titles.
+    // The translated title is text, escaped like the values.
     std::u16string expected =
         u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">\r\n"
         u"<html><head><meta http-equiv='content-type' content='text/html;charset=windows-1255'>"
-        u"<title><T></title></head>\r\n<body>\r\n<table dir=\"rtl\"><tr><td>\r\n <h3><T></h3>\r\n"
+        u"<title>&lt;T&gt;</title></head>\r\n<body>\r\n<table dir=\"rtl\"><tr><td>\r\n <h3>&lt;T&gt;</h3>\r\n"
         u"<br><h4>Created by using <a href=\"" + HomePage() + u"\" target=\"newwin\">Drovemark</a></h4><p>"
         u"<table border=\"1\" cellpadding=\"5\"><tr bgcolor=\"E0E0E0\">\r\n"
         u"<th>Filename\r\n"
@@ -141,32 +141,6 @@ TEST(EscapeHtml, ReplacesInOnePass) {
         std::u16string out = u"stale";
         EscapeHtml(c.source, out);
         EXPECT_EQ(out, c.expected);
-    }
-}
-
-TEST(EscapeMarkup, FindsEachReplacedCharacterWhereverItStands) {
-    // Each character at every place of a text long enough to be looked at
-    // several characters at a time; the neighbours of the replaced ones and
-    // a character whose low byte is "<" stay as they are.
-    const char16_t characters[] = {u'<', u'>', u'"', u'&', u'\n', u'=', u'?', u';', u'%', u'\r', u'\u013C', u'\u3C00'};
-    for (char16_t c : characters) {
-        for (std::size_t at = 0; at < 20; ++at) {
-            std::u16string source(20, u'x');
-            source[at] = c;
-            std::u16string expected = source.substr(0, at);
-            switch (c) {
-                case u'<': expected += u"&lt;"; break;
-                case u'>': expected += u"&gt;"; break;
-                case u'"': expected += u"&quot;"; break;
-                case u'&': expected += u"&amp;"; break;
-                case u'\n': expected += u"&#10;"; break;
-                default: expected += c; break;
-            }
-            expected += source.substr(at + 1);
-            std::u16string out;
-            EscapeMarkup(source, out, u"&#10;");
-            EXPECT_EQ(out, expected) << int(c) << " at " << at;
-        }
     }
 }
 

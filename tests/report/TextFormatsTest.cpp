@@ -55,13 +55,13 @@ TEST_F(TextFormatsTest, TabularCutsAndPadsToTwentyPlusSpace) {
     EXPECT_EQ(Run(ReportFormat::Tabular), kUtf16Bom + Utf16Bytes(expected));
 }
 
-TEST_F(TextFormatsTest, CommaDelimitedQuotesOnlyCommasAndQuotes) {
+TEST_F(TextFormatsTest, CommaDelimitedQuotesCommasQuotesAndLineBreaks) {
     list_.ShowColumns({1, 2, 0, 4});
     list_.Add({{1, u"text/html; charset=UTF-8"}, {2, u"a,b"}, {0, u"say \"hi\""}, {4, u" tab\there "}});
     list_.Add({{1, u"line\r\nbreak"}, {0, u""}});
     std::string expected = "Content Type,URL,Filename,Server Name\r\n"
                            "text/html; charset=UTF-8,\"a,b\",\"say \"\"hi\"\"\", tab\there \r\n"
-                           "line\r\nbreak,,,\r\n";
+                           "\"line\r\nbreak\",,,\r\n";
     EXPECT_EQ(Run(ReportFormat::CommaDelimited), expected);   // ANSI, no byte-order mark
 }
 
@@ -90,10 +90,11 @@ TEST_F(TextFormatsTest, HiddenAndMovedColumnsFollowTheLayout) {
 TEST_F(TextFormatsTest, LongValuesAreCutAtTheLineLimit) {
     list_.ShowColumns({2});
     list_.Add({{2, std::u16string(9000, u'a')}});
-    // The value keeps 8191 characters; the formatted text line is cut at 8191 too, losing its end.
+    // The value keeps 8191 characters; a text line keeps 8191 with its end,
+    // so its value loses what the title and the line end take.
     std::u16string value(8191, u'a');
     EXPECT_EQ(Run(ReportFormat::TabDelimited), kUtf16Bom + Utf16Bytes(u"URL\t\r\n" + value + u"\t\r\n"));
-    std::u16string line = (u"URL               : " + value).substr(0, 8191);
+    std::u16string line = u"URL               : " + value.substr(0, 8191 - 20 - 2) + u"\r\n";
     EXPECT_EQ(Run(ReportFormat::TextFile),
               kUtf16Bom + Utf16Bytes(kSeparator + u"\r\n" + line + kSeparator + u"\r\n\r\n"));
 }

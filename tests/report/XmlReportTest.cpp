@@ -55,13 +55,28 @@ TEST(MakeXmlName, ReplacesSeparatorsAndLowersAsciiCapitals) {
     EXPECT_EQ(MakeXmlName(u"Cache-Control"), u"cache-control");
     EXPECT_EQ(MakeXmlName(u"a\\b/c(d) E"), u"a_b_c_d__e");
     EXPECT_EQ(MakeXmlName(u"\u00C4rger 1.X"), u"\u00C4rger_1.x");   // non-ASCII letters pass unchanged
-    EXPECT_EQ(MakeXmlName(u"9lives"), u"9lives");                     // no validity check
     EXPECT_EQ(MakeXmlName(std::u16string(300, u'A')), std::u16string(255, u'a'));
 }
 
-// An element line keeps 8191 characters, its value's references never cut
-// in the middle: around that length, values of references and of plain
-// characters give the same lines however the writer builds them.
+TEST(MakeXmlName, AlwaysMakesANameXmlAllows) {
+    const struct Case { std::u16string title, name; } cases[] = {
+        {u"9lives", u"_9lives"},
+        {u"-x", u"_-x"},
+        {u"", u"_"},
+        {u"a<b>&c\"d'e=f", u"a_b__c_d_e_f"},
+        {u"ns:name", u"ns_name"},
+        {u"tab\there\x01", u"tab_here_"},
+        {u"\U00010000ok\xD800", u"\U00010000ok_"},   // a pair may stand in a name; a lone half may not
+        {u"\u00B7dot", u"_\u00B7dot"},                 // may follow, not begin
+        {u"_" + std::u16string(253, u'x') + u"\U00010000", u"_" + std::u16string(253, u'x')},   // 255 at most, no half
+    };
+    for (const Case& c : cases) EXPECT_EQ(MakeXmlName(c.title), c.name) << c.title.size();
+}
+
+// An element line keeps 8191 characters with its closing tag and line end;
+// its value's references and pairs are never cut in the middle: around that
+// length, values of references and of plain characters give the same lines
+// however the writer builds them.
 TEST(XmlReport, ElementLinesAreCutAt8191Characters) {
     struct Case {
         std::u16string value;
@@ -72,13 +87,12 @@ TEST(XmlReport, ElementLinesAreCutAt8191Characters) {
         for (std::size_t i = 0; i < n; ++i) text += u"&quot;";
         return text;
     };
-    auto cut = [](std::u16string line) { return line.substr(0, 8191); };
     const Case cases[] = {
         {std::u16string(1363, u'"'), u"<url>" + quotes(1363) + u"</url>\r\n"},   // 8191 exactly
-        {std::u16string(1364, u'"'), cut(u"<url>" + quotes(1364) + u"</url>\r\n")},
-        {std::u16string(1366, u'"'), cut(u"<url>" + quotes(1365) + u"</url>\r\n")},   // no 1366th whole
+        {std::u16string(1364, u'"'), u"<url>" + quotes(1363) + u"</url>\r\n"},   // no 1364th whole
         {std::u16string(8178, u'x'), u"<url>" + std::u16string(8178, u'x') + u"</url>\r\n"},
-        {std::u16string(8179, u'x'), cut(u"<url>" + std::u16string(8179, u'x') + u"</url>\r\n")},
+        {std::u16string(8179, u'x'), u"<url>" + std::u16string(8178, u'x') + u"</url>\r\n"},
+        {std::u16string(8177, u'x') + u"\U0001F600", u"<url>" + std::u16string(8177, u'x') + u"</url>\r\n"},
         {std::u16string(100, u'x') + u"\n<", u"<url>" + std::u16string(100, u'x') + u"&#10;&lt;</url>\r\n"},
     };
     for (const Case& c : cases) {

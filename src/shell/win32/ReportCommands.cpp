@@ -51,7 +51,7 @@ void SaveSelectedItems(MainWindow& main) {
     // An index outside the seven (a custom filter) writes the first format.
     const ReportFormat format = index >= 1 && index <= 7 ? ReportFormat(index) : ReportFormat::TextFile;
     if (RefuseEvidenceOutput(main, path)) return;
-    RunReport(main.app.list, main.window, path, format, false, true);
+    RunReport(main.app.list, main.window, path, format, false, true, main.app.options.neutraliseFormulas != 0);
 }
 
 int CopyFileToClipboard(const char16_t* path) {
@@ -102,7 +102,8 @@ void CopySelectedItems(MainWindow& main) {
         ShowErrorBox(0, main.window);
         return;
     }
-    if (!RunReport(main.app.list, main.window, U(file), ReportFormat::TabDelimited, true, true)) {
+    if (!RunReport(main.app.list, main.window, U(file), ReportFormat::TabDelimited, true, true,
+                   main.app.options.neutraliseFormulas != 0)) {
         DeleteFileW(file);
         return;
     }
