@@ -96,13 +96,36 @@ protected:
     }
 
     // Sets the copy options, runs the command and presses OK in its dialog.
-    void CopyInto(const fs::path& target, std::int32_t siteDirs, std::int32_t modifiedTime) {
+    // With `warned`, the texts of the warning the command shows afterwards
+    // are kept in `warning`.
+    void CopyInto(const fs::path& target, std::int32_t siteDirs, std::int32_t modifiedTime, bool warned = false,
+                  std::int32_t newNameIfExist = 1) {
         platform::CopyCut(testsupport::ToWide(target), app->options.copy.copyFilesFolder, 260);
-        app->options.copy.newNameIfExist = 1;
+        app->options.copy.newNameIfExist = newNameIfExist;
         app->options.copy.useWebSiteDirStructure = siteDirs;
         app->options.copy.updateModifiedTime = modifiedTime;
-        guitest::WhenShown(FindCopyDialog, [](HWND dialog) { guitest::Click(dialog, IDOK); });
+        warning.clear();
+        guitest::WhenShown(FindCopyDialog, [this, warned](HWND dialog) {
+            if (warned) AnswerWarning();
+            guitest::Click(dialog, IDOK);
+        });
         Command(IDM_COPY_CACHE_FILES);
+    }
+    // Keeps the texts of the program's next warning box in `warning` and closes it.
+    void AnswerWarning() {
+        guitest::WhenShown(
+            [] {
+                std::vector<HWND> found = guitest::ThreadDialogs(L"Drovemark");
+                return found.empty() ? nullptr : found.front();
+            },
+            [this](HWND box) {
+                for (const std::u16string& text : StaticTexts(box)) warning += text;
+                SendMessageW(box, WM_COMMAND, IDOK, 0);
+            });
+    }
+    // Waits until the copy, when it was to show a warning, has shown it.
+    bool Warned() {
+        return Pump([this] { return !warning.empty(); }, 2000);
     }
 
     // The body of an entry of the capture: its file in fsCachedData, or the
@@ -135,6 +158,7 @@ protected:
 
     fs::path capture;
     snapshot::Snapshot captureBefore;
+    std::u16string warning;
     guitest::Watchdog watchdog;
 };
 
@@ -194,12 +218,14 @@ TEST_F(CopyCacheFilesTest, ClashingNamesGoBottomUpAndTheServerTimeIsAppliedWhenA
         const std::vector<int> rows = RowsOf({1, 2, 3});
         ASSERT_EQ(rows.size(), 3u);
         const fs::path out = folder / ("out" + std::to_string(modifiedTime));
-        CopyInto(out, 0, modifiedTime);
+        CopyInto(out, 0, modifiedTime, true);
 
         auto body = [&](int row) { return "body " + std::to_string(RowItem(row).entryId); };
         const std::map<std::string, std::string> expected = {
             {"logo.gif", body(rows[2])}, {"logo~1.gif", body(rows[1])}, {"logo~2.gif", body(rows[0])}};
         EXPECT_EQ(FilesBelow(out), expected);
+        // Entry 40 has no body: one warning says so.
+        EXPECT_EQ(warning, u"3 cached bodies were copied; 1 could not be copied: 1 with no body in the cache.");
 
         for (const auto& file : expected) {
             const bool fromEntry3 = file.second == "body 3";
@@ -210,6 +236,39 @@ TEST_F(CopyCacheFilesTest, ClashingNamesGoBottomUpAndTheServerTimeIsAppliedWhenA
                 EXPECT_GT(written, Stamp(2020, 1, 1, 0, 0, 0)) << file.first;   // the time it was written
         }
     }
+}
+
+// Into the cache's own folder, replacing files and setting the server's
+// times (tests/fixtures/fx_evidence.py: URLs that name the cache's files):
+// the cache's files stay as they were, and the warning says why those bodies
+// were not copied. Into its body folder, nothing at all is made.
+TEST_F(CopyCacheFilesTest, NothingOfTheCacheIsEverWrittenAndTheWarningSaysWhy) {
+    const fs::path cache = folder / "cache";
+    fs::copy(testsupport::FixturePath("evidence_cache"), cache, fs::copy_options::recursive);
+    auto evidence = [&] {
+        snapshot::Snapshot files = snapshot::Take(cache);
+        for (auto it = files.begin(); it != files.end();)
+            it = it->first.rfind("Cache.db", 0) == 0 || it->first.rfind("fsCachedData", 0) == 0 ? std::next(it)
+                                                                                                 : files.erase(it);
+        return files;
+    };
+    const snapshot::Snapshot before = evidence();
+    Open(u"/loadfile \"" + testsupport::ToWide(cache / "Cache.db") + u"\"");
+    ASSERT_EQ(Rows(), 9);
+    SelectAllRows();
+    CopyInto(cache, 0, 1, true, 0);
+    EXPECT_TRUE(Warned());
+    EXPECT_EQ(warning, u"3 cached bodies were copied; 6 could not be copied: "
+                       u"6 whose target is part of the cache being read.");
+    EXPECT_TRUE(evidence() == before);
+    EXPECT_EQ(testsupport::ReadFileBytes(cache / "control.txt"), "attacker 7");
+
+    const fs::path inside = cache / "fsCachedData" / "copies";
+    CopyInto(inside, 0, 1, true, 0);
+    EXPECT_TRUE(Warned());
+    EXPECT_NE(warning.find(u"Refused to write \"" + testsupport::ToWide(inside) + u"\""), std::u16string::npos);
+    EXPECT_FALSE(fs::exists(inside));
+    EXPECT_TRUE(evidence() == before);
 }
 
 TEST_F(CopyCacheFilesTest, AFolderThatCannotBeMadeIsReportedAndNothingIsCopied) {

@@ -242,6 +242,45 @@ TEST_F(ReportCommandsTest, HtmlReportsHoldTheRowsInTheirPresentOrderAndGoToTheBr
     }
 }
 
+// A report is never written over the cache the window shows: the save of
+// the selected rows onto a side file of the database, and the HTML report
+// onto the database itself, are refused with a warning naming the file.
+TEST_F(ReportCommandsTest, AReportOverTheLoadedCacheIsRefused) {
+    const std::u16string database = CopyFixture("cache_ten.db");
+    Open(u"/loadfile \"" + database + u"\"");
+    main->SelectAll();
+    const std::string bytes = ReadFileBytes(folder / "cache_ten.db");
+    std::u16string warning;
+    auto answerWarning = [&warning] {
+        guitest::WhenShown(
+            [] {
+                auto found = guitest::ThreadDialogs(L"Drovemark");
+                return found.empty() ? HWND(nullptr) : found.front();
+            },
+            [&warning](HWND box) {
+                for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+                    warning += guitest::WindowText(child);
+                SendMessageW(box, WM_COMMAND, IDOK, 0);
+            });
+    };
+    answerWarning();
+    SaveThroughDialog(2, database + u"-journal");
+    ASSERT_TRUE(Pump([&] { return !warning.empty(); }, 2000));
+    EXPECT_NE(warning.find(u"Refused to write \"" + database + u"-journal\""), std::u16string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder / "cache_ten.db-journal"));
+
+    warning.clear();
+    answerWarning();
+    platform::CopyCut(database, main->reportPath, limits::kPathChars);
+    guitest::Watchdog watchdog;
+    Command(IDM_HTML_REPORT_ALL);
+    ASSERT_TRUE(Pump([&] { return !warning.empty(); }, 2000));
+    EXPECT_NE(warning.find(u"Refused to write \"" + database + u"\""), std::u16string::npos);
+    EXPECT_TRUE(OpenedTargets().empty());
+    EXPECT_TRUE(ErrorMessages().empty());
+    EXPECT_EQ(ReadFileBytes(folder / "cache_ten.db"), bytes);
+}
+
 TEST_F(ReportCommandsTest, AFileThatCannotBeMadeShowsTheErrorAndOpensNothing) {
     OpenOn("cache_ten.db");
     const std::u16string missingFolder = testsupport::ToWide(folder / "no such folder" / "out.txt");
