@@ -39,11 +39,18 @@ std::int32_t ExportFormatFromSwitch(const char16_t* token) {
     return 0;
 }
 
-void ChooseCacheFile(AppState& app) {
+bool ChooseCacheFile(AppState& app) {
     const CommandLine& line = app.commandLine;
     std::int32_t index = line.Find(u"/loadfile");
-    if (index >= 0) platform::CopyCut(line.Arg(index + 1), app.options.cacheDbFilename, limits::kPathChars);
+    if (index >= 0 && !platform::CopyWhole(line.Arg(index + 1), app.options.cacheDbFilename, limits::kPathChars))
+        return false;
     if (app.options.cacheDbFilename[0] == 0) DefaultCachePath(app.options.cacheDbFilename);
+    return true;
+}
+
+std::u16string PathTooLongText() {
+    return u"the path is longer than the " + platform::DecimalText(limits::kPathChars - 1) +
+           u" characters a path can have";
 }
 
 namespace {
@@ -53,12 +60,13 @@ namespace {
 // folder cannot be made. A summary goes to standard error.
 bool CopyCacheFiles(AppState& app, const char16_t* folder) {
     CopyOptions options = app.options.copy;   // the saved folder itself stays as it was
-    platform::CopyCut(folder, options.copyFilesFolder, limits::kPathChars);
-    if (!CreateDirectoryPath(options.copyFilesFolder)) {
+    const bool fits = platform::CopyWhole(folder, options.copyFilesFolder, limits::kPathChars);
+    if (!fits || !CreateDirectoryPath(options.copyFilesFolder)) {
         std::u16string message = GetString(kStrFolderAccessFailed);
         message += u" \"";
-        message += options.copyFilesFolder;
+        message += folder;
         message += u"\"";
+        if (!fits) message += u": " + PathTooLongText();
         platform::WriteErrorLine(message);
         return false;
     }
@@ -100,10 +108,25 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
     }
     if (format == 0 && copyIndex < 0) return false;
 
+    // A settings or language file the system cannot read is not taken for an
+    // absent one: the run would not be the one asked for.
+    const std::u16string unreachable = UnreachableProfileFiles(false);
+    if (!unreachable.empty()) {
+        platform::WriteErrorLine(unreachable);
+        exitCode = 1;
+        return true;
+    }
     CacheItemList& list = app.list;
     list.Initialize(nullptr, 0);
     ExchangeConfiguration(app, 0);   // read even with "/nosaveload"; never written here
-    ChooseCacheFile(app);
+    if (!ChooseCacheFile(app)) {   // refused before anything is opened or written
+        const std::int32_t index = line.Find(u"/loadfile");
+        platform::WriteErrorLine(u"Cannot read the cache database \"" + std::u16string(line.Arg(index + 1)) +
+                                 u"\": " + PathTooLongText());
+        exitCode = 1;
+        app.ReleaseList();
+        return true;
+    }
 
     for (std::int32_t i = 0; i < line.Count(); ++i) {
         if (!platform::EqualsIgnoreAsciiCase(line.Arg(i), u"/sort")) continue;

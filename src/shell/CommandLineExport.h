@@ -8,6 +8,7 @@
 // reads the settings all the same and never writes them).
 
 #include <cstdint>
+#include <string>
 
 class AppState;
 
@@ -15,10 +16,14 @@ class AppState;
 // ignoring A-Z case; 0 for any other token.
 std::int32_t ExportFormatFromSwitch(const char16_t* token);
 
-// Fills options.cacheDbFilename: the "/loadfile" argument (cut to 259
-// characters), else the remembered path, else the default location (which
-// may leave it empty).
-void ChooseCacheFile(AppState& app);
+// Fills options.cacheDbFilename: the "/loadfile" argument, else the
+// remembered path, else the default location (which may leave it empty).
+// A path is never cut: false, with the path left empty, when the
+// "/loadfile" argument is longer than a path can be (limits::kPathChars).
+bool ChooseCacheFile(AppState& app);
+
+// Why a path that does not fit limits::kPathChars is refused, in words.
+std::u16string PathTooLongText();
 
 // Runs the export when the line holds a save switch with a token after it,
 // or "/copycachefiles" with a folder after it (or both); false (nothing
