@@ -48,12 +48,13 @@ bool ChooseCacheFile(AppState& app) {
     return true;
 }
 
+namespace {
+
+// Why a path that does not fit limits::kPathChars is refused, in words.
 std::u16string PathTooLongText() {
     return u"the path is longer than the " + platform::DecimalText(limits::kPathChars - 1) +
            u" characters a path can have";
 }
-
-namespace {
 
 // Copies the bodies of all items, the last one first, into `folder` with the
 // saved copy options; false (with the reason on standard error) when the

@@ -8,7 +8,6 @@
 // reads the settings all the same and never writes them).
 
 #include <cstdint>
-#include <string>
 
 class AppState;
 
@@ -21,9 +20,6 @@ std::int32_t ExportFormatFromSwitch(const char16_t* token);
 // A path is never cut: false, with the path left empty, when the
 // "/loadfile" argument is longer than a path can be (limits::kPathChars).
 bool ChooseCacheFile(AppState& app);
-
-// Why a path that does not fit limits::kPathChars is refused, in words.
-std::u16string PathTooLongText();
 
 // Runs the export when the line holds a save switch with a token after it,
 // or "/copycachefiles" with a folder after it (or both); false (nothing

@@ -14,6 +14,8 @@
 
 namespace {
 constexpr char16_t kSection[] = u"General";
+// The file a save is written to before it replaces the settings file.
+constexpr char16_t kSavingSuffix[] = u".saving";
 
 // A path setting is read into the whole of its buffer, so that one longer
 // than a path can be is seen and dropped: a path is never cut. (A settings
@@ -22,8 +24,6 @@ void ExchangePath(ConfigStore& store, const char16_t* key, char16_t (&path)[limi
     store.ExchangeString(key, path, u"", std::int32_t(std::size(path)));
     if (!store.writing && std::char_traits<char16_t>::length(path) >= std::size_t(limits::kPathChars)) path[0] = 0;
 }
-// The file a save is written to before it replaces the settings file.
-constexpr char16_t kSavingSuffix[] = u".saving";
 }  // namespace
 
 bool IsPlacementPlausible(const WindowPlacementRecord& r, std::int32_t screenWidth, std::int32_t screenHeight) {
