@@ -1,10 +1,19 @@
 #pragma once
 // The program's fixed capacities and growth steps, in one place. Texts longer
-// than a capacity are cut, never rejected.
+// than a capacity are cut, never rejected; paths alone are never cut.
 
 namespace limits {
 
-constexpr int kPathChars = 260;           // a path buffer; a path keeps at most 259 characters
+// A path buffer holds the longest path the systems take, so that no path is
+// ever cut: Windows' long-path form ("\\?\") takes 32 767 UTF-16 units, and
+// POSIX's PATH_MAX (4 096 bytes of UTF-8) is never more units than that. A
+// path that does not fit is refused with a message naming it.
+constexpr int kPathChars = 32768;
+// The classic Windows path limit (MAX_PATH, 259 characters and a terminator):
+// what the system's older interfaces take (profile files, common file
+// dialogs, the folder browser, shell open) and what a derived file name stays below.
+constexpr int kShortPathChars = 260;
+
 constexpr int kStatusTextChars = 255;     // formatted status and message parts
 constexpr int kErrorMessageChars = 1024;  // error message texts
 constexpr int kReportLineChars = 8192;    // report lines and cells; also the item text buffer size

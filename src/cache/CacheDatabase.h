@@ -130,8 +130,9 @@ std::int64_t CountCacheRows(const char16_t* path);
 sqlite3* OpenCacheDatabase(const char16_t* path, bool readAhead = false);
 // The "file:" URI with which OpenCacheDatabase opens `path`: the path as
 // UTF-8, percent-encoded but for letters, digits, "-._~/:"; on Windows '\\'
-// is written as '/' and a drive path as "file:///C:/...". With `immutable`,
-// "?immutable=1" follows.
+// is written as '/' and a drive path as "file:///C:/...", but a path in the
+// long-path form keeps its backslashes ("file:///%5C%5C%3F%5CC:%5C...").
+// With `immutable`, "?immutable=1" follows.
 std::string CacheDatabaseUri(const char16_t* path, bool immutable);
 
 // The statement that selects the body of entry `entryId`; `withPlace` adds

@@ -126,7 +126,12 @@ int Access(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
 sqlite3_vfs readOnlyVfs;
 
 bool Register() {
-    sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+    // On Windows, SQLite's "win32-longpath" VFS is its default one but for the
+    // longest path it takes: 32 767 UTF-16 units (in bytes of UTF-8, 65 534)
+    // instead of MAX_PATH, so a database in the long-path form opens
+    // (platform/PathForm.h). Other systems have no such VFS.
+    sqlite3_vfs* base = sqlite3_vfs_find("win32-longpath");
+    if (!base) base = sqlite3_vfs_find(nullptr);
     if (!base) return false;
     WrapVfs(readOnlyVfs, base, "drovemark-readonly", int(sizeof(ReadOnlyFile)), Open);
     readOnlyVfs.xDelete = Delete;

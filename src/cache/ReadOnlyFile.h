@@ -36,5 +36,6 @@
 // create the log, which this VFS refuses.
 
 // The VFS's name for sqlite3_open_v2, registered (not as the default) on the
-// first call over the default VFS. Null when SQLite cannot register it.
+// first call over the default VFS (on Windows its long-path twin). Null when
+// SQLite cannot register it.
 const char* ReadOnlyVfsName();

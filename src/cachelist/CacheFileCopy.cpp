@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::size_t kPathLimit = std::size_t(limits::kPathChars);   // a target keeps at most 259 characters
 constexpr int kLastNewName = 9999;
 
 // The URL's limits for a rebuilt folder structure: where "//" may start, where
@@ -73,7 +72,7 @@ std::u16string DefaultCopyFilesFolder(std::u16string_view programPath) {
     const std::size_t cut = programPath.rfind(platform::PathSeparator());
     std::u16string folder(programPath.substr(0, cut == std::u16string_view::npos ? 0 : cut + 1));
     constexpr std::u16string_view kName = u"CacheFiles";
-    if (folder.size() + kName.size() < kPathLimit) folder += kName;
+    if (folder.size() + kName.size() < std::size_t(limits::kPathChars)) folder += kName;   // a path buffer holds it
     return folder;
 }
 
@@ -91,7 +90,8 @@ std::u16string CacheFileCopy::JoinUnique(const std::u16string& folder, std::u16s
     if (!EndsWithSeparator(target)) target += platform::PathSeparator();
     const std::size_t nameStart = target.size();
     target += name;
-    if (target.size() >= kPathLimit) return {};
+    // A target of any length is tried: the system takes it or refuses it, and
+    // a refused one fails its item. It is never cut.
     if (!unique || !platform::PathExists(target)) return target;
 
     // "base~n.ext"; a name without a dot keeps the dot of the form: "README~1.".
@@ -105,7 +105,6 @@ std::u16string CacheFileCopy::JoinUnique(const std::u16string& folder, std::u16s
         target += platform::DecimalText(n);
         target += u'.';
         target += ext;
-        if (target.size() >= kPathLimit) return {};
         if (!platform::PathExists(target)) break;
     }
     return target;

@@ -35,7 +35,7 @@ bool CreateDirectoryPath(std::u16string_view path);
 
 // The copy folder offered when none is set: the folder of `programPath` with
 // "CacheFiles" in it, e.g. "C:\Tools\CacheFiles"; just the folder (with its
-// separator) when the name would make the path reach 260 characters.
+// separator) when the name would make the path longer than a path can be.
 std::u16string DefaultCopyFilesFolder(std::u16string_view programPath);
 
 class CacheFileCopy {
@@ -54,10 +54,10 @@ public:
     // a Last-Modified time, the target's last-write time is set to it, also
     // when the body could not be written but a file stands there (never when
     // the target is part of the evidence). True when the body was written;
-    // false when the item has no usable target (no name, a path too long),
-    // its target is part of the evidence, its body cannot be read (no row,
-    // the body file unusable or too large) or the file cannot be made. The
-    // reason is counted in `failures`.
+    // false when the item has no usable target (no name), its target is part
+    // of the evidence, its body cannot be read (no row, the body file unusable
+    // or too large) or the file cannot be made (the system refuses the path,
+    // say for its length). The reason is counted in `failures`.
     bool CopyItem(const CacheItem& item);
     // Closes the body connection.
     void Close();
@@ -67,7 +67,7 @@ public:
     // The flat target of `fileName` (made safe): the folder and the name; when
     // newNameIfExist is on and something exists there, the first free
     // "base~n.ext" (n = 1 ... 9999; all taken: 9999). Empty when the name is
-    // empty or the path would reach 260 characters.
+    // empty. The path is never cut, whatever its length.
     std::u16string MakeUniqueTarget(std::u16string_view fileName) const;
 
     // Why the bodies that could not be copied failed, reason by reason (only
@@ -83,7 +83,7 @@ public:
 private:
     std::u16string WebSiteTarget(const CacheItem& item) const;
     // `folder` and `name` joined; the first free "~n" name when asked. Empty
-    // when the result would reach 260 characters.
+    // when the name is.
     std::u16string JoinUnique(const std::u16string& folder, std::u16string_view name, bool unique) const;
 
     CacheItemList& list_;

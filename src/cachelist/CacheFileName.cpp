@@ -69,7 +69,7 @@ void DeriveCacheFileName(std::u16string_view url, std::u16string_view contentTyp
         if (extension.size() > std::size_t(limits::kExtensionChars)) extension.resize(limits::kExtensionChars);
         bool append = firstDot == std::u16string::npos ||
                       !SameStartIgnoringCase(extension, std::u16string_view(name).substr(firstDot), 4);
-        if (append && name.size() + extension.size() < std::size_t(limits::kPathChars)) name += extension;
+        if (append && name.size() + extension.size() < std::size_t(limits::kShortPathChars)) name += extension;
     }
 
     for (char16_t& c : name)

@@ -43,6 +43,9 @@ bool RenameOver(std::u16string_view from, std::u16string_view to);
 
 // The last system error code of this thread (GetLastError / errno).
 int LastErrorCode();
+// True when `code` says that nothing is at a path (POSIX ENOENT, ENOTDIR;
+// Windows ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND), not why a path cannot be used.
+bool IsNotFoundError(int code);
 
 // The full path of the running program file.
 std::u16string ProgramPath();

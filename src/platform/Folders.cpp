@@ -19,7 +19,7 @@ void SetLocalAppDataFolderForTest(const char16_t* folder) {
 
 bool TestLocalAppDataFolder(char16_t* out) {
     if (!overrideSet) return false;
-    CopyCut(overrideFolder, out, limits::kPathChars);
+    CopyWhole(overrideFolder, out, limits::kPathChars);
     return true;
 }
 

@@ -30,9 +30,9 @@ char16_t PathSeparator();
 // (start-up calls it early; LocalAppDataFolder calls it on first use).
 void LoadShellFolderFunction();
 
-// Test seam: a non-null folder makes LocalAppDataFolder return it (cut to
-// kPathChars - 1 characters) instead of asking the system; null restores
-// the system.
+// Test seam: a non-null folder makes LocalAppDataFolder return it (empty
+// when it does not fit kPathChars) instead of asking the system; null
+// restores the system.
 void SetLocalAppDataFolderForTest(const char16_t* folder);
 
 }  // namespace platform

@@ -41,4 +41,10 @@ std::size_t ProfileReadString(const char16_t* section, const char16_t* key, cons
 bool ProfileWriteString(const char16_t* section, const char16_t* key, const char16_t* value,
                         const char16_t* fileName);
 
+// Whether these functions can read and write the file at `fileName` at all.
+// Windows' profile functions take no path of MAX_PATH (260) characters or
+// more, in any form: such a file reads as missing and is never written (the
+// caller says so). POSIX: every path the system takes.
+bool ProfileFileReachable(const char16_t* fileName);
+
 }  // namespace platform

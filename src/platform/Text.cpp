@@ -87,6 +87,15 @@ std::size_t CopyCut(std::u16string_view text, char16_t* buffer, std::size_t capa
     return n;
 }
 
+bool CopyWhole(std::u16string_view text, char16_t* buffer, std::size_t capacity) {
+    if (!buffer || capacity == 0) return false;
+    const bool fits = text.size() < capacity;
+    const std::size_t n = fits ? text.size() : 0;
+    text.copy(buffer, n);
+    buffer[n] = 0;
+    return fits;
+}
+
 std::u16string DecimalText(long long value) {
     char digits[24];
     const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;

@@ -30,6 +30,10 @@ std::size_t WideLength(const char16_t* text);
 // characters and terminated. Returns the characters copied; nothing is
 // written (0) when `capacity` is 0.
 std::size_t CopyCut(std::u16string_view text, char16_t* buffer, std::size_t capacity);
+// Copies the whole of `text` and a terminator into a buffer of `capacity`
+// characters and returns true; when it does not fit, the buffer becomes the
+// empty text and the result is false. For paths, which are never cut.
+bool CopyWhole(std::u16string_view text, char16_t* buffer, std::size_t capacity);
 
 // `value` in decimal digits, a minus sign first when it is negative; no grouping.
 std::u16string DecimalText(long long value);

@@ -2,7 +2,9 @@
 // AppOptions: the options the program keeps in its settings file, one record
 // per run, owned by the main window. Every field starts at its default, which
 // is also what a run without settings ("/nosaveload") uses. A plain record:
-// copied bytewise.
+// copied bytewise. Its two paths are buffers of kPathChars (Limits.h), which
+// hold every path the systems take: none is ever cut, and the record stays
+// plain for the dialogs that edit blocks of it.
 
 #include <cstdint>
 

@@ -40,14 +40,22 @@ std::int32_t ExportFormatFromSwitch(const char16_t* token) {
     return 0;
 }
 
-void ChooseCacheFile(AppState& app) {
+bool ChooseCacheFile(AppState& app) {
     const CommandLine& line = app.commandLine;
     std::int32_t index = line.Find(u"/loadfile");
-    if (index >= 0) platform::CopyCut(line.Arg(index + 1), app.options.cacheDbFilename, limits::kPathChars);
+    if (index >= 0 && !platform::CopyWhole(line.Arg(index + 1), app.options.cacheDbFilename, limits::kPathChars))
+        return false;
     if (app.options.cacheDbFilename[0] == 0) DefaultCachePath(app.options.cacheDbFilename);
+    return true;
 }
 
 namespace {
+
+// Why a path that does not fit limits::kPathChars is refused, in words.
+std::u16string PathTooLongText() {
+    return u"the path is longer than the " + platform::DecimalText(limits::kPathChars - 1) +
+           u" characters a path can have";
+}
 
 // Copies the bodies of all items, the last one first, into `folder` with the
 // saved copy options. A summary goes to standard error, with the reasons of
@@ -55,12 +63,13 @@ namespace {
 // error) when the folder cannot be made, or when any body could not be copied.
 bool CopyCacheFiles(AppState& app, const char16_t* folder) {
     CopyOptions options = app.options.copy;   // the saved folder itself stays as it was
-    platform::CopyCut(folder, options.copyFilesFolder, limits::kPathChars);
-    if (!CreateDirectoryPath(options.copyFilesFolder)) {
+    const bool fits = platform::CopyWhole(folder, options.copyFilesFolder, limits::kPathChars);
+    if (!fits || !CreateDirectoryPath(options.copyFilesFolder)) {
         std::u16string message = GetString(kStrFolderAccessFailed);
         message += u" \"";
-        message += options.copyFilesFolder;
+        message += folder;
         message += u"\"";
+        if (!fits) message += u": " + PathTooLongText();
         platform::WriteErrorLine(message);
         return false;
     }
@@ -103,10 +112,25 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
     }
     if (format == 0 && copyIndex < 0) return false;
 
+    // A settings or language file the system cannot read is not taken for an
+    // absent one: the run would not be the one asked for.
+    const std::u16string unreachable = UnreachableProfileFiles(false);
+    if (!unreachable.empty()) {
+        platform::WriteErrorLine(unreachable);
+        exitCode = 1;
+        return true;
+    }
     CacheItemList& list = app.list;
     list.Initialize(nullptr, 0);
     ExchangeConfiguration(app, 0);   // read even with "/nosaveload"; never written here
-    ChooseCacheFile(app);
+    if (!ChooseCacheFile(app)) {   // refused before anything is opened or written
+        const std::int32_t index = line.Find(u"/loadfile");
+        platform::WriteErrorLine(u"Cannot read the cache database \"" + std::u16string(line.Arg(index + 1)) +
+                                 u"\": " + PathTooLongText());
+        exitCode = 1;
+        app.ReleaseList();
+        return true;
+    }
 
     for (std::int32_t i = 0; i < line.Count(); ++i) {
         if (!platform::EqualsIgnoreAsciiCase(line.Arg(i), u"/sort")) continue;

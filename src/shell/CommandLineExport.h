@@ -15,10 +15,11 @@ class AppState;
 // ignoring A-Z case; 0 for any other token.
 std::int32_t ExportFormatFromSwitch(const char16_t* token);
 
-// Fills options.cacheDbFilename: the "/loadfile" argument (cut to 259
-// characters), else the remembered path, else the default location (which
-// may leave it empty).
-void ChooseCacheFile(AppState& app);
+// Fills options.cacheDbFilename: the "/loadfile" argument, else the
+// remembered path, else the default location (which may leave it empty).
+// A path is never cut: false, with the path left empty, when the
+// "/loadfile" argument is longer than a path can be (limits::kPathChars).
+bool ChooseCacheFile(AppState& app);
 
 // Runs the export when the line holds a save switch with a token after it,
 // or "/copycachefiles" with a folder after it (or both); false (nothing

@@ -1,18 +1,29 @@
 #include "shell/SettingsExchange.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
+#include "i18n/LanguageFile.h"
 #include "platform/Files.h"
+#include "platform/Profile.h"
+#include "platform/Text.h"
 #include "platform/WindowPlacementService.h"
 #include "settings/ConfigStore.h"
 #include "shell/AppState.h"
 
 namespace {
 constexpr char16_t kSection[] = u"General";
-constexpr std::int32_t kPathCapacity = limits::kPathChars;
 // The file a save is written to before it replaces the settings file.
 constexpr char16_t kSavingSuffix[] = u".saving";
+
+// A path setting is read into the whole of its buffer, so that one longer
+// than a path can be is seen and dropped: a path is never cut. (A settings
+// file of any earlier version holds at most 259 characters there.)
+void ExchangePath(ConfigStore& store, const char16_t* key, char16_t (&path)[limits::kPathChars + 2]) {
+    store.ExchangeString(key, path, u"", std::int32_t(std::size(path)));
+    if (!store.writing && std::char_traits<char16_t>::length(path) >= std::size_t(limits::kPathChars)) path[0] = 0;
+}
 }  // namespace
 
 bool IsPlacementPlausible(const WindowPlacementRecord& r, std::int32_t screenWidth, std::int32_t screenHeight) {
@@ -28,13 +39,13 @@ void ExchangeOptions(ConfigStore& store, AppOptions& o) {
     store.ExchangeBool(u"ShowInfoTip", o.showInfoTip, 1);
     store.ExchangeBool(u"ShowTimeInGMT", o.showTimeInGmt, 0);
     store.ExchangeBool(u"NeutraliseFormulas", o.neutraliseFormulas, 0);
-    store.ExchangeString(u"CopyFilesFolder", o.copy.copyFilesFolder, u"", kPathCapacity);
+    ExchangePath(store, u"CopyFilesFolder", o.copy.copyFilesFolder);
     store.ExchangeBool(u"NewNameIfExist", o.copy.newNameIfExist, 1);
     store.ExchangeBool(u"UseWebSiteDirStructure", o.copy.useWebSiteDirStructure, 0);
     store.ExchangeBool(u"UpdateModifiedTime", o.copy.updateModifiedTime, 0);
     store.ExchangeBool(u"RememberFilename", o.rememberFilename, 0);
     // Loading: as just loaded, so a file without "RememberFilename" never sets the path.
-    if (o.rememberFilename) store.ExchangeString(u"CacheDBFilename", o.cacheDbFilename, u"", kPathCapacity);
+    if (o.rememberFilename) ExchangePath(store, u"CacheDBFilename", o.cacheDbFilename);
 }
 
 void ExchangeWindowPlacement(ConfigStore& store, AppState& app) {
@@ -67,6 +78,28 @@ void ExchangeConfiguration(AppState& app, std::int32_t writing) {
     if (app.noSaveLoad) return;
     const std::u16string fileName = ConfigFilePath();
     if (!fileName.empty()) ExchangeConfigurationFile(app, writing, fileName);
+}
+
+std::u16string UnreachableProfileFiles(bool settingsWritten, bool* settingsRefused) {
+    const auto refusal = [](const char16_t* what, const std::u16string& path) {
+        return u"The " + std::u16string(what) + u" \"" + path +
+               u"\" cannot be used: the system's profile functions take no path of " +
+               platform::DecimalText(limits::kShortPathChars) + u" characters or more.";
+    };
+    if (settingsRefused) *settingsRefused = false;
+    const std::u16string settings = ConfigFilePath();
+    if (!settings.empty()) {
+        const bool reachable = platform::ProfileFileReachable(settings.c_str()) &&
+                               (!settingsWritten || platform::ProfileFileReachable((settings + kSavingSuffix).c_str()));
+        if (!reachable && (settingsWritten || platform::PathExists(settings))) {
+            if (settingsRefused) *settingsRefused = true;
+            return refusal(u"settings file", settings);
+        }
+    }
+    const std::u16string language = LanguageFilePath();
+    if (!language.empty() && !platform::ProfileFileReachable(language.c_str()) && platform::PathExists(language))
+        return refusal(u"language file", language);
+    return {};
 }
 
 namespace {

@@ -20,6 +20,15 @@ void ExchangeConfiguration(AppState& app, std::int32_t writing);
 bool ExchangeConfigurationFile(AppState& app, std::int32_t writing, const std::u16string& fileName);
 // The ten option keys, in the order of the file.
 void ExchangeOptions(ConfigStore& store, AppOptions& options);
+// Why the settings file or the language file cannot be used, in words that
+// name it; empty when both can. The profile functions of a system may take
+// no path of its length (platform/Profile.h: on Windows one of MAX_PATH
+// characters or more, in any form): such a file is never read or written,
+// and the run says so rather than go on as if it held nothing. The settings
+// file counts when it exists or, with `settingsWritten`, when the run would
+// write it (through "<file>.saving"); the language file when it exists.
+// `settingsRefused` (when given) tells whether the settings file is the one.
+std::u16string UnreachableProfileFiles(bool settingsWritten, bool* settingsRefused = nullptr);
 // "WinPos": the window's placement record (44 bytes); loading puts a
 // plausible placement on the window.
 void ExchangeWindowPlacement(ConfigStore& store, AppState& app);

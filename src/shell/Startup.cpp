@@ -1,7 +1,13 @@
 #include "shell/Startup.h"
 
+#include <string>
+
+#include "Limits.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageTemplate.h"
+#include "platform/Console.h"
+#include "platform/Profile.h"
+#include "platform/Text.h"
 #include "shell/CommandLine.h"
 #include "shell/CommandLineExport.h"
 #include "shell/AppState.h"
@@ -12,6 +18,14 @@ int RunProgram(CommandLine& commandLine) {
     // The template is written from the built-in texts: no language file, no
     // settings, no window in this run.
     if (commandLine.Find(u"/savelangfile") >= 0) {
+        // A file the profile functions cannot write is refused, not left unwritten unseen.
+        const std::u16string path = LanguageFilePath();
+        if (!path.empty() && !platform::ProfileFileReachable(path.c_str())) {
+            platform::WriteErrorLine(u"The language file \"" + path +
+                                     u"\" cannot be written: the system's profile functions take no path of " +
+                                     platform::DecimalText(limits::kShortPathChars) + u" characters or more.");
+            return 1;
+        }
         WriteLanguageTemplate();
         return 0;
     }

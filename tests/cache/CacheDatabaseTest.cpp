@@ -19,6 +19,7 @@
 #include "cache/PlistTestSupport.h"
 #include "platform/Folders.h"
 #include "platform/MessagePump.h"
+#include "platform/Text.h"
 #include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
@@ -336,10 +337,65 @@ TEST(ScanCacheDatabase, PathsWithCharactersThatUrisEscape) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);   // nothing beside it
 }
 
+TEST(ScanCacheDatabase, ReadsTheDatabaseAtALongPathOrSaysWhySQLiteCannot) {
+    // Windows: SQLite's long-path file layer opens every one of these (its
+    // classic one took no path of 1 033 bytes or more). POSIX: SQLite opens
+    // no path longer than its file layer's limit (512 bytes on Linux) less
+    // the room it keeps for a journal's name; longer ones are refused with
+    // that reason.
+    const bool windows = platform::PathSeparator() == u'\\';
+    const std::size_t sqliteLongest = std::size_t(sqlite3_vfs_find(nullptr)->mxPathname) - 8;
+    for (std::size_t length : {300u, 600u, 1100u}) {
+        SCOPED_TRACE(length);
+        ScratchFolder dir;
+        const testsupport::CutPath cut = testsupport::LongPathWithDecoy(dir.path());
+        CopyInto(FixturePath("cache_ten.db"), cut.decoy.parent_path(), cut.decoy.filename().string());
+        // Folders below one named like the decoy: the path's first 259 characters name the decoy.
+        fs::path folder = fs::path(cut.decoy.u16string() + u"-deeper");
+        constexpr std::size_t kName = 9;   // a separator and "Cache.db"
+        while (folder.u16string().size() + 1 + 200 + kName < length) folder /= std::string(200, 'f');
+        folder /= std::string(length - folder.u16string().size() - 1 - kName, 'g');
+        fs::create_directories(folder);
+        const fs::path db = CopyInto(FixturePath("cache_rows.db"), folder, "Cache.db");
+        ASSERT_EQ(ToWide(db).size(), length);
+        ASSERT_EQ(ToWide(db).substr(0, 259), ToWide(cut.decoy));
+
+        Collector sink;
+        std::u16string problem;
+        const bool readable = windows || length <= sqliteLongest;
+        EXPECT_EQ(ScanCacheDatabase(sink, ToWide(db).c_str(), &problem), readable) << platform::WideToUtf8(problem);
+        if (readable) {
+            EXPECT_EQ(sink.Ids(), (std::vector<std::int32_t>{1, 3, 5}));   // cache_rows.db, not the decoy's ten
+            EXPECT_TRUE(sink.OpenBodyDatabase(ToWide(db).c_str()));
+        } else {
+            EXPECT_TRUE(sink.entries.empty());
+            EXPECT_EQ(platform::WideToUtf8(problem),
+                      "its full path has " + std::to_string(length) +
+                          " bytes of UTF-8, and SQLite opens no path of more than " + std::to_string(sqliteLongest));
+        }
+        sink.CloseBodyDatabase();
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);   // nothing beside it
+    }
+}
+
+TEST(ScanCacheDatabase, APathTheSystemCannotTakeIsRefusedWithItsReason) {
+    // Longer than any path the system takes: no file is looked for under a
+    // part of it, and the reason is the system's, not "does not exist".
+    std::u16string path = ToWide(ScratchFolder().path());
+    while (path.size() < std::size_t(limits::kPathChars)) path += platform::PathSeparator() + std::u16string(200, u'x');
+    Collector sink;
+    std::u16string problem;
+    EXPECT_FALSE(ScanCacheDatabase(sink, path.c_str(), &problem));
+    EXPECT_NE(problem, u"");
+    EXPECT_NE(problem, u"the file does not exist");
+}
+
 TEST(ScanCacheDatabase, DatabaseUris) {
     if (platform::PathSeparator() == u'\\') {
         EXPECT_EQ(CacheDatabaseUri(u"C:\\Users\\A B\\Cache.db", true), "file:///C:/Users/A%20B/Cache.db?immutable=1");
         EXPECT_EQ(CacheDatabaseUri(u"\\\\server\\share\\c.db", false), "file:////server/share/c.db");
+        // The long-path form keeps its backslashes; SQLite drops the "/" in front of it.
+        EXPECT_EQ(CacheDatabaseUri(u"\\\\?\\C:\\A B\\Cache.db", false), "file:///%5C%5C%3F%5CC:%5CA%20B%5CCache.db");
     } else {
         EXPECT_EQ(CacheDatabaseUri(u"/tmp/a b/%?#\u00e9\\.db", true),
                   "file:///tmp/a%20b/%25%3F%23%C3%A9%5C.db?immutable=1");
@@ -672,35 +728,24 @@ TEST(DefaultCachePath, IsTheFirstPlaceBelowTheLocalApplicationDataFolderWhereADa
     EXPECT_EQ(Default(), u"");   // nothing there
 }
 
-TEST(DefaultCachePath, MustFitThePathBuffer) {
+TEST(DefaultCachePath, IsFoundBelowAFolderOfALongPathAndNeverCut) {
     const auto candidates = Candidates();
     const std::u16string& first = candidates.front();
     ScratchFolder dir;
-    for (const auto& relative : candidates) {
-        MakeCacheFile(dir / "d", relative);
-        MakeCacheFile(dir / "dx", relative);
-    }
-    std::size_t longest = limits::kPathChars - first.size() - 2;   // folder + separator + first = 259
-    ASSERT_LT(dir.path().u16string().size() + 2, longest);
+    // A folder whose database path passes 260 characters, as a deep user
+    // folder (or a folder given in the long-path form) makes it.
+    const fs::path deep = dir / std::string(120, 'd') / std::string(120, 'e') / std::string(30, 'f');
+    MakeCacheFile(deep, first);
+    const std::u16string expected = deep.u16string() + platform::PathSeparator() + first;
+    ASSERT_GT(expected.size(), 300u);
     {
-        FolderGuard guard(FolderOfLength(dir / "d", longest));
-        std::u16string path = Default();
-        EXPECT_EQ(path.size(), std::size_t(limits::kPathChars - 1));
-        EXPECT_EQ(path.substr(path.size() - first.size()), first);
+        FolderGuard guard(deep.u16string());
+        EXPECT_EQ(Default(), expected);
     }
-    {
-        // The first place cannot be named; a later one that fits is taken.
-        FolderGuard guard(FolderOfLength(dir / "d", longest + 1));
-        std::u16string path = Default();
-        if (candidates.size() == 1) {
-            EXPECT_EQ(path, u"");
-        } else {
-            ASSERT_NE(path, u"");
-            EXPECT_EQ(path.substr(path.size() - candidates[1].size()), candidates[1]);
-        }
-    }
+    // A folder text with which no place fits a path buffer names none: the
+    // path is not cut to fit.
     std::size_t shortest = first.size();
     for (const auto& relative : candidates) shortest = std::min(shortest, relative.size());
     FolderGuard guard(FolderOfLength(dir / "d", limits::kPathChars - shortest - 1));
-    EXPECT_EQ(Default(), u"");   // none fits
+    EXPECT_EQ(Default(), u"");
 }

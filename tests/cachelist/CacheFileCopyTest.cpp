@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "Limits.h"
 #include "cachelist/CacheFileCopy.h"
 #include "cachelist/CacheItemList.h"
 #include "cachelist/SafeFileName.h"
@@ -115,7 +116,7 @@ TEST_F(CacheFileCopyTest, FlatCopiesGiveTheBottomItemThePlainNameAndTheOthersNew
     EXPECT_EQ(ReadFileBytes(target / "logo.gif"), "body 1");
 }
 
-TEST_F(CacheFileCopyTest, NewNamesKeepTheFormsDotAndStopWhereThePathWouldBeTooLong) {
+TEST_F(CacheFileCopyTest, NewNamesKeepTheFormsDotAndTargetsAreNeverCut) {
     ASSERT_TRUE(CreateDirectoryPath(ToWide(target)));
     CacheFileCopy copy(list, options.copy);
     WriteFileBytes(target / "README", "x");
@@ -124,9 +125,36 @@ TEST_F(CacheFileCopyTest, NewNamesKeepTheFormsDotAndStopWhereThePathWouldBeTooLo
     EXPECT_EQ(copy.MakeUniqueTarget(u"README"), ToWide(target / "README~2."));
     EXPECT_EQ(copy.MakeUniqueTarget(u".."), ToWide(target / "__"));
     EXPECT_EQ(copy.MakeUniqueTarget(u""), u"");
-    const std::size_t room = 259 - ToWide(target).size() - 1;   // characters a name may have
-    EXPECT_EQ(copy.MakeUniqueTarget(std::u16string(room, u'n')).size(), 259u);
-    EXPECT_EQ(copy.MakeUniqueTarget(std::u16string(room + 1, u'n')), u"");
+    // Past 259 characters a target is still the folder and the whole name
+    // (the system takes it or fails that item).
+    for (std::size_t length : {259u, 260u, 300u}) {
+        const std::u16string name(length - ToWide(target).size() - 1, u'n');
+        EXPECT_EQ(copy.MakeUniqueTarget(name), ToWide(target) + platform::PathSeparator() + name);
+    }
+}
+
+TEST_F(CacheFileCopyTest, CopiesIntoAFolderOfALongPathLandUnderItsWholeName) {
+    // A folder of some 330 characters: every target passes the classic 259,
+    // flat and in the web site's folders, and none is cut or dropped.
+    target = scratch / "out" / std::string(150, 'l') / std::string(120, 'm');
+    SetText(options.copy.copyFilesFolder, ToWide(target));
+    ASSERT_GT(ToWide(target).size(), 300u);
+    for (std::int32_t site : {0, 1}) {
+        SCOPED_TRACE(site);
+        options.copy.useWebSiteDirStructure = site;
+        ASSERT_TRUE(CreateDirectoryPath(ToWide(target)));
+        CacheFileCopy copy(list, options.copy);
+        ASSERT_TRUE(copy.Open(database.c_str()));
+        CopyBottomUp(copy, {1, 2, 21});
+        copy.Close();
+        EXPECT_EQ(copy.written, 3);
+        EXPECT_EQ(copy.failed, 0);
+    }
+    // Entry 21's path is too long for the site's folders: it keeps its derived name, beside the flat copy.
+    const std::map<std::string, std::string> expected = {
+        {"logo.gif", "body 2"}, {"logo~1.gif", "body 1"}, {"long.txt", "body 21"},
+        {"example.com/a/logo.gif", "body 1"}, {"example.com/b/logo.gif", "body 2"}, {"long~1.txt", "body 21"}};
+    EXPECT_EQ(FilesWritten(), expected);
 }
 
 TEST_F(CacheFileCopyTest, WebSiteCopiesStayInsideTheFolderWhateverTheUrlSays) {
@@ -321,10 +349,12 @@ TEST_F(CacheFileCopyTest, ABodyTooLargeIsToldWithItsSize) {
               u"a body file of more than 1073741824 bytes is not copied)");
 }
 
-TEST(DefaultCopyFilesFolder, IsCacheFilesBesideTheProgramUnlessThePathWouldReach260) {
-    // Folders of 249 and 250 characters with their separator: 259 and 260 with the name.
+TEST(DefaultCopyFilesFolder, IsCacheFilesBesideTheProgramUnlessNoPathCouldHoldIt) {
+    // Folders of 249 and 250 characters with their separator: 259 and 260 with
+    // the name, both paths; a folder that leaves a path buffer no room for it.
     const std::u16string fits = Native(u"/" + std::u16string(247, u'd') + u"/");
-    const std::u16string full = Native(u"/" + std::u16string(248, u'd') + u"/");
+    const std::u16string longer = Native(u"/" + std::u16string(248, u'd') + u"/");
+    const std::u16string full = Native(u"/" + std::u16string(limits::kPathChars - 12, u'd') + u"/");
     const struct {
         std::u16string program;
         std::u16string expected;
@@ -332,6 +362,7 @@ TEST(DefaultCopyFilesFolder, IsCacheFilesBesideTheProgramUnlessThePathWouldReach
         {Native(u"/tools/drovemark"), Native(u"/tools/CacheFiles")},
         {Native(u"/drovemark"), Native(u"/CacheFiles")},
         {fits + u"drovemark", fits + u"CacheFiles"},
+        {longer + u"drovemark", longer + u"CacheFiles"},
         {full + u"drovemark", full},
     };
     for (const auto& c : cases) EXPECT_EQ(DefaultCopyFilesFolder(c.program), c.expected);

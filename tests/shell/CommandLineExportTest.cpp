@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Limits.h"
 #include "shell/CommandLine.h"
 #include "shell/CommandLineExport.h"
 #include "shell/AppState.h"
@@ -14,13 +15,22 @@ TEST(ExportFormatFromSwitch, MapsEverySaveSwitchInAnyCase) {
     for (const auto& c : cases) EXPECT_EQ(ExportFormatFromSwitch(c.token), c.format);
 }
 
-TEST(ChooseCacheFile, LoadfileArgumentIsCutTo259Characters) {
-    CommandLine line;
-    std::u16string longPath(300, u'p');
-    line.Assign({u"/loadfile", longPath});
-    AppState app(line);
-    ChooseCacheFile(app);
-    EXPECT_EQ(std::u16string(app.options.cacheDbFilename), longPath.substr(0, 259));
+TEST(ChooseCacheFile, LoadfileArgumentIsTakenWholeOrRefusedNeverCut) {
+    const struct {
+        std::size_t length;
+        bool taken;
+    } cases[] = {{259, true}, {260, true}, {300, true}, {limits::kPathChars - 1, true}, {limits::kPathChars, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        CommandLine line;
+        const std::u16string longPath(c.length, u'p');
+        line.Assign({u"/loadfile", longPath});
+        AppState app(line);
+        std::u16string(u"remembered.db").copy(app.options.cacheDbFilename, 13);
+        EXPECT_EQ(ChooseCacheFile(app), c.taken);
+        // A refused path leaves no path at all: not a cut one, not the remembered one.
+        EXPECT_EQ(std::u16string(app.options.cacheDbFilename), c.taken ? longPath : u"");
+    }
 }
 
 TEST(ChooseCacheFile, RememberedPathStaysWithoutLoadfile) {

@@ -58,4 +58,17 @@ std::string Utf16Bytes(std::u16string_view text) {
 
 std::string Utf16File(const std::u16string& text) { return "\xFF\xFE" + Utf16Bytes(text); }
 
+CutPath LongPathWithDecoy(const fs::path& base, const std::string& tail) {
+    constexpr std::size_t kCut = 259;      // the characters a classic path buffer keeps
+    constexpr std::size_t kDecoyName = 40;
+    // base, separator, one folder, separator, the decoy's name: 259 characters.
+    const std::size_t used = base.u16string().size() + 2 + kDecoyName;
+    const fs::path folder = base / std::string(used < kCut ? kCut - used : 1, 'L');
+    fs::create_directories(folder);
+    CutPath path;
+    path.decoy = folder / std::string(kDecoyName, 'c');
+    path.full = folder / (std::string(kDecoyName, 'c') + tail);
+    return path;
+}
+
 }  // namespace testsupport

@@ -35,4 +35,13 @@ std::string Utf16Bytes(std::u16string_view text);
 // The bytes of a UTF-16LE text file with its byte-order mark.
 std::string Utf16File(const std::u16string& text);
 
+// A path of more than 259 characters below `base` whose first 259 characters
+// name another path, the decoy: what a path cut to the classic buffer would
+// reach instead. Its folder exists (made here); neither file is made.
+struct CutPath {
+    std::filesystem::path full;    // the folder, then the decoy's name and `tail`
+    std::filesystem::path decoy;   // the first 259 characters of `full`
+};
+CutPath LongPathWithDecoy(const std::filesystem::path& base, const std::string& tail = "_case2_evidence.db");
+
 }  // namespace testsupport

@@ -32,7 +32,7 @@ INT_PTR CopyFilesDialog::DialogProc(UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 void CopyFilesDialog::ExchangeData(bool toControls) {
-    ExchangeText(toControls, IDC_COPY_FOLDER, options.copyFilesFolder);
+    ExchangeText(toControls, IDC_COPY_FOLDER, options.copyFilesFolder, limits::kPathChars);
     ExchangeCheck(toControls, options.newNameIfExist, IDC_COPY_NEW_NAME);
     ExchangeCheck(toControls, options.useWebSiteDirStructure, IDC_COPY_SITE_DIRS);
     ExchangeCheck(toControls, options.updateModifiedTime, IDC_COPY_MODIFIED_TIME);

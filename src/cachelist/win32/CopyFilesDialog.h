@@ -27,7 +27,7 @@ public:
     // folder field with auto-completion, then the HandlerDialog initialisation.
     INT_PTR OnInitDialog() override;
 
-    // How "..." asks for a folder (BrowseForFolder): `path` (260 characters)
+    // How "..." asks for a folder (BrowseForFolder): `path` (kPathChars characters)
     // preselects and receives the choice; false when nothing was chosen. A
     // test seam: tests put a stand-in here instead of the system's browser.
     using FolderPicker = bool (*)(HWND owner, const char16_t* title, char16_t* path);

@@ -15,7 +15,7 @@
 
 void CopySelectedCacheFiles(HWND owner, CacheItemList& list, CopyOptions& options, const char16_t* databasePath) {
     if (options.copyFilesFolder[0] == 0)
-        platform::CopyCut(DefaultCopyFilesFolder(platform::ProgramPath()), options.copyFilesFolder, limits::kPathChars);
+        platform::CopyWhole(DefaultCopyFilesFolder(platform::ProgramPath()), options.copyFilesFolder, limits::kPathChars);
 
     CopyFilesDialog dialog(options);
     if (!dialog.DoModal(owner)) return;

@@ -38,7 +38,7 @@ bool FindByProcessStatus(const ProcessStatusFunctions& api, std::uint32_t proces
             ModuleRecord record;
             record.processId = processId;
             record.module = modules[i];
-            if (!api.getModuleFileNameEx(process, modules[i], record.path, limits::kPathChars)) record.path[0] = 0;
+            if (!api.getModuleFileNameEx(process, modules[i], record.path, limits::kShortPathChars)) record.path[0] = 0;
             MODULEINFO info{};
             if (api.getModuleInformation(process, modules[i], &info, sizeof(info))) {
                 record.base = info.lpBaseOfDll;
@@ -65,7 +65,7 @@ bool FindByToolHelp(const ToolHelpFunctions& api, std::uint32_t processId, const
             found = ModuleRecord{};
             found.processId = entry.th32ProcessID;
             found.module = entry.hModule;
-            lstrcpynW(found.path, entry.szExePath, limits::kPathChars);
+            lstrcpynW(found.path, entry.szExePath, limits::kShortPathChars);
             found.size = entry.modBaseSize;
             found.base = entry.modBaseAddr;
             hit = true;

@@ -16,7 +16,9 @@
 struct ModuleRecord {
     std::uint32_t processId = 0;
     HMODULE module = nullptr;
-    wchar_t path[limits::kPathChars] = {};
+    // Only shown in the exception report, which is made when the stack may be
+    // nearly used up: the classic size, not a long path's.
+    wchar_t path[limits::kShortPathChars] = {};
     std::uint32_t size = 0;
     void* base = nullptr;
 };

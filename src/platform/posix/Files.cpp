@@ -107,6 +107,7 @@ bool ReadWholeFile(std::u16string_view path, std::vector<unsigned char>& out) {
 }
 
 int LastErrorCode() { return errno; }
+bool IsNotFoundError(int code) { return code == ENOENT || code == ENOTDIR; }
 
 std::u16string ProgramPath() {
 #if defined(__APPLE__)
@@ -117,10 +118,14 @@ std::u16string ProgramPath() {
     if (realpath(buf, real)) return Utf8ToWide(real);
     return Utf8ToWide(buf);
 #else
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return {};
-    return Utf8ToWide(std::string_view(buf, std::size_t(n)));
+    // readlink cuts the link's text to the buffer without a word: a buffer
+    // it fills completely is made larger and the link read again.
+    for (std::size_t size = PATH_MAX;; size *= 2) {
+        std::string buf(size, '\0');
+        ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n <= 0) return {};
+        if (std::size_t(n) < buf.size()) return Utf8ToWide(std::string_view(buf.data(), std::size_t(n)));
+    }
 #endif
 }
 

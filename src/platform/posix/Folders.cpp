@@ -35,11 +35,8 @@ bool LocalAppDataFolder(char16_t* out) {
     std::string home = HomeFolder();
     if (home.empty()) return false;
     if (home.back() != '/') home += '/';
-    std::u16string folder = Utf8ToWide(home + "Library");
-    if (folder.size() > std::size_t(limits::kPathChars - 1)) folder.resize(limits::kPathChars - 1);
-    folder.copy(out, folder.size());
-    out[folder.size()] = 0;
-    return !folder.empty();
+    // A folder too long for the buffer is no folder: a path is never cut.
+    return CopyWhole(Utf8ToWide(home + "Library"), out, limits::kPathChars) && out[0] != 0;
 }
 
 const char16_t* const* DefaultCacheRelativePaths() {

@@ -80,4 +80,6 @@ bool ProfileWriteString(const char16_t* section, const char16_t* key, const char
     return out.Create(fileName) && out.Write(bytes.data(), bytes.size());
 }
 
+bool ProfileFileReachable(const char16_t* fileName) { return fileName && *fileName; }
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/win32/SystemPath.h"
 #include "platform/win32/WideCast.h"
 
 namespace platform {
@@ -14,7 +15,7 @@ namespace {
 HANDLE OpenForFacts(std::u16string_view path, bool followLinks) {
     DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;
     if (!followLinks) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
-    return CreateFileW(WZ(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    return CreateFileW(SystemPath(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                        nullptr, OPEN_EXISTING, flags, nullptr);
 }
 
@@ -35,7 +36,7 @@ FileFacts LookUpFile(std::u16string_view path, bool followLinks) {
         // A file another program holds without sharing can still be seen by its attributes.
         WIN32_FILE_ATTRIBUTE_DATA data;
         if (GetLastError() != ERROR_SHARING_VIOLATION ||
-            !GetFileAttributesExW(WZ(path).c_str(), GetFileExInfoStandard, &data))
+            !GetFileAttributesExW(SystemPath(path).c_str(), GetFileExInfoStandard, &data))
             return facts;
         facts.kind = KindOf(data.dwFileAttributes, followLinks);
         if (facts.kind == FileKind::Regular)
@@ -62,7 +63,7 @@ bool FolderEntryIdentities(std::u16string_view path, std::vector<FileIdentity>& 
     std::u16string folder(path);
     if (!folder.empty() && folder.back() != u'\\' && folder.back() != u'/') folder += u'\\';
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(WZ(folder + u"*").c_str(), &found);
+    HANDLE search = FindFirstFileW(SystemPath(folder + u"*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return false;
     do {
         const wchar_t* n = found.cFileName;

@@ -2,24 +2,26 @@
 
 #include <windows.h>
 
+#include "platform/win32/SystemPath.h"
 #include "platform/win32/WideCast.h"
 
 namespace platform {
 
 bool PathExists(std::u16string_view path) {
-    if (path.empty()) return false;
-    return GetFileAttributesW(WZ(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    const std::wstring name = SystemPath(path);
+    return !name.empty() && GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool FolderExists(std::u16string_view path) {
-    if (path.empty()) return false;
-    DWORD a = GetFileAttributesW(WZ(path).c_str());
+    const std::wstring name = SystemPath(path);
+    if (name.empty()) return false;
+    DWORD a = GetFileAttributesW(name.c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool CreateFolder(std::u16string_view path) {
-    if (path.empty()) return false;
-    const std::wstring name = WZ(path);
+    const std::wstring name = SystemPath(path);
+    if (name.empty()) return false;
     if (CreateDirectoryW(name.c_str(), nullptr)) return true;
     const DWORD saved = GetLastError();
     const DWORD attributes = GetFileAttributesW(name.c_str());
@@ -28,7 +30,9 @@ bool CreateFolder(std::u16string_view path) {
 }
 
 bool SetLastWriteTime(std::u16string_view path, std::int64_t stamp) {
-    HANDLE h = CreateFileW(WZ(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const std::wstring name = SystemPath(path);
+    if (name.empty()) return false;
+    HANDLE h = CreateFileW(name.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     FILETIME written;
@@ -40,7 +44,8 @@ bool SetLastWriteTime(std::u16string_view path, std::int64_t stamp) {
 }
 
 bool RemoveFile(std::u16string_view path) {
-    const std::wstring name = WZ(path);
+    const std::wstring name = SystemPath(path);
+    if (name.empty()) return path.empty();   // nothing is at an empty path
     if (DeleteFileW(name.c_str())) return true;
     return GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES &&
            (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND);
@@ -48,12 +53,17 @@ bool RemoveFile(std::u16string_view path) {
 
 bool RenameOver(std::u16string_view from, std::u16string_view to) {
     // MOVEFILE_WRITE_THROUGH returns only once the file is on the disk.
-    return MoveFileExW(WZ(from).c_str(), WZ(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const std::wstring source = SystemPath(from);
+    const std::wstring target = source.empty() ? std::wstring() : SystemPath(to);
+    if (target.empty()) return false;
+    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool ReadWholeFile(std::u16string_view path, std::vector<unsigned char>& out) {
     out.clear();
-    HANDLE h = CreateFileW(WZ(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const std::wstring name = SystemPath(path);
+    if (name.empty()) return false;
+    HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     LARGE_INTEGER size;
@@ -71,6 +81,7 @@ bool ReadWholeFile(std::u16string_view path, std::vector<unsigned char>& out) {
 }
 
 int LastErrorCode() { return int(GetLastError()); }
+bool IsNotFoundError(int code) { return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND; }
 
 std::u16string ProgramPath() {
     std::wstring buf(32768, L'\0');
@@ -88,9 +99,11 @@ bool InputFile::Open(std::u16string_view path, bool followLinks) {
     // and pipes are refused by their type. FILE_FLAG_OPEN_REPARSE_POINT opens
     // a reparse point (a symbolic link, a junction) itself instead of what it
     // leads to, and its attributes then refuse it.
+    const std::wstring name = SystemPath(path);
+    if (name.empty()) { errorCode_ = int(GetLastError()); return false; }
     DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN;
     if (!followLinks) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
-    HANDLE h = CreateFileW(WZ(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, flags, nullptr);
     if (h == INVALID_HANDLE_VALUE) { errorCode_ = int(GetLastError()); return false; }
     DWORD refused = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
@@ -132,7 +145,9 @@ OutputFile::~OutputFile() { Close(); }
 
 bool OutputFile::Create(std::u16string_view path) {
     Close();
-    HANDLE h = CreateFileW(WZ(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+    const std::wstring name = SystemPath(path);
+    if (name.empty()) { errorCode_ = int(GetLastError()); return false; }
+    HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) { errorCode_ = int(GetLastError()); return false; }
     handle_ = h;

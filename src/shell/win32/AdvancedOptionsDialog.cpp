@@ -28,33 +28,37 @@ constexpr int kMinimumWidth = 330, kMinimumHeight = 180;
 }  // namespace
 
 bool ChooseFile(HWND owner, char16_t* path, const char16_t* filter, const char16_t* title) {
-    // The dialog writes into its own buffer, so a cancelled one leaves `path` as it was.
-    wchar_t chosen[limits::kPathChars] = L"";
-    lstrcpynW(chosen, W(path), limits::kPathChars);
+    // The dialog writes into its own buffer, so a cancelled one leaves `path`
+    // as it was. It is offered the current path as its starting file only when
+    // that is shorter than MAX_PATH, the longest the system's dialog takes; a
+    // file it returns may be of any length.
+    std::wstring chosen(std::size_t(limits::kPathChars), L'\0');
+    if (platform::WideLength(path) < std::size_t(limits::kShortPathChars))
+        lstrcpynW(chosen.data(), W(path), limits::kPathChars);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
     dialog.lpstrFilter = W(filter);
     dialog.nFilterIndex = 1;
-    dialog.lpstrFile = chosen;
+    dialog.lpstrFile = chosen.data();
     dialog.nMaxFile = limits::kPathChars;
     dialog.lpstrTitle = W(title);
     dialog.lpstrDefExt = L"db";
     dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     if (!GetOpenFileNameW(&dialog)) return false;
-    platform::CopyCut(U(chosen), path, limits::kPathChars);
+    platform::CopyWhole(U(chosen.c_str()), path, limits::kPathChars);
     return true;
 }
 
 AdvancedOptionsDialog::FileChooser AdvancedOptionsDialog::fileChooser = &ChooseFile;
 
 AdvancedOptionsDialog::AdvancedOptionsDialog(const AppOptions& options) : HandlerDialog(IDD_ADVANCED_OPTIONS) {
-    platform::CopyCut(options.cacheDbFilename, cacheDbFilename, limits::kPathChars);
+    platform::CopyWhole(options.cacheDbFilename, cacheDbFilename, limits::kPathChars);
     rememberFilename = options.rememberFilename;
 }
 
 void AdvancedOptionsDialog::CopyTo(AppOptions& options) const {
-    platform::CopyCut(cacheDbFilename, options.cacheDbFilename, limits::kPathChars);
+    platform::CopyWhole(cacheDbFilename, options.cacheDbFilename, limits::kPathChars);
     options.rememberFilename = rememberFilename;
 }
 
@@ -64,7 +68,7 @@ INT_PTR AdvancedOptionsDialog::DialogProc(UINT message, WPARAM wParam, LPARAM lP
 }
 
 void AdvancedOptionsDialog::ExchangeData(bool toControls) {
-    ExchangeText(toControls, IDC_ADV_PATH, cacheDbFilename);
+    ExchangeText(toControls, IDC_ADV_PATH, cacheDbFilename, limits::kPathChars);
     ExchangeCheck(toControls, rememberFilename, IDC_ADV_REMEMBER);
 }
 

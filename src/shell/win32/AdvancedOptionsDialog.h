@@ -17,7 +17,8 @@
 #include "window/win32/HandlerDialog.h"
 
 // The system's open dialog for one existing file, owned by `owner`: `path`
-// (260 characters) gives the initial file name and receives the chosen file;
+// (kPathChars characters) gives the initial file name (when it is shorter
+// than MAX_PATH, which the dialog takes) and receives the chosen file;
 // `filter` is a filter list (report/RowReport.h, BuildFilterList), shown at
 // its first entry; `title` the dialog's caption; "db" is appended to a name
 // typed without extension. False, with `path` unchanged, when cancelled.

@@ -5,12 +5,15 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <string>
 
 #include "base/Descramble.h"
 #include "base/StoredTexts.h"
 #include "cache/CacheDatabase.h"
 #include "i18n/win32/MenuTranslation.h"
 #include "itemlist/win32/ListViewBinding.h"
+#include "platform/ErrorText.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/WaitCursor.h"
 #include "platform/win32/WideCast.h"
@@ -68,20 +71,22 @@ const std::u16string& ReportFolder() {
     static bool known = false;
     if (known) return folder;
     known = true;
-    wchar_t path[MAX_PATH] = L"";
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (length > 0 && length < MAX_PATH) {
-        wchar_t* slash = wcsrchr(path, L'\\');
-        if (slash) *slash = 0;
-        const DWORD attributes = GetFileAttributesW(path);
+    // The report is opened with the shell, which takes no path of MAX_PATH
+    // characters or more: a folder that would make one is passed over.
+    constexpr std::size_t kReportName = 12;   // "\\report.html"
+    std::u16string program = platform::ProgramPath();
+    const std::size_t slash = program.rfind(u'\\');
+    if (slash != std::u16string::npos && slash + kReportName < std::size_t(limits::kShortPathChars)) {
+        program.resize(slash);
+        const DWORD attributes = GetFileAttributesW(W(program.c_str()));
         if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY)) {
-            folder = U(path);
+            folder = program;
             return folder;
         }
     }
     wchar_t temp[MAX_PATH] = L"";
     const DWORD tempLength = GetTempPathW(MAX_PATH, temp);
-    if (tempLength > 0 && tempLength < MAX_PATH) folder = U(temp);
+    if (tempLength > 0 && tempLength + kReportName < MAX_PATH) folder = U(temp);
     return folder;
 }
 
@@ -148,17 +153,25 @@ void MainWindow::OnCreate() {
 
     contextMenu = LoadTranslatedMenu(IDR_CONTEXT_MENU);
     app.noSaveLoad = app.commandLine.Find(u"/nosaveload") >= 0 ? 1 : 0;
+    // Settings the system cannot keep are said to be lost, not lost unseen:
+    // the run then keeps none, as with "/nosaveload".
+    bool settingsRefused = false;
+    const std::u16string unreachable = UnreachableProfileFiles(app.noSaveLoad == 0, &settingsRefused);
+    if (!unreachable.empty()) {
+        platform::ShowErrorMessage(unreachable, kProgramName, window);
+        if (settingsRefused) app.noSaveLoad = 1;
+    }
     ExchangeConfiguration(app, 0);
     ChooseCacheFile(app);
     app.list.FocusList();
 
     const std::u16string& folder = ReportFolder();
     reportPath[0] = 0;
-    if (!folder.empty() && folder.size() + 12 < std::size_t(limits::kPathChars)) {
+    if (!folder.empty()) {
         std::u16string path = folder;
         if (path.back() != u'\\') path += u'\\';
         path += u"report.html";
-        platform::CopyCut(path, reportPath, limits::kPathChars);
+        platform::CopyWhole(path, reportPath, limits::kShortPathChars);
     }
 
     app.list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP, true);
@@ -342,14 +355,16 @@ LRESULT MainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void MainWindow::TakeDroppedFile(HDROP drop) {
-    wchar_t name[limits::kPathChars] = L"";
-    if (!DragQueryFileW(drop, 0, name, limits::kPathChars)) name[0] = 0;
+    // The name's length first: a dropped file of any path comes whole.
+    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+    std::wstring name(std::size_t(length) + 1, L'\0');
+    if (length == 0 || DragQueryFileW(drop, 0, name.data(), length + 1) != length) name.assign(1, L'\0');
     DragFinish(drop);
     if (loadingState == 1) {
-        if (name[0]) droppedAfterLoad = U(name);   // the last drop wins
+        if (name[0]) droppedAfterLoad = U(name.c_str());   // the last drop wins
         return;
     }
-    platform::CopyCut(U(name), app.options.cacheDbFilename, limits::kPathChars);
+    platform::CopyWhole(U(name.c_str()), app.options.cacheDbFilename, limits::kPathChars);
 }
 
 void MainWindow::DrawLinkCaption(const DRAWITEMSTRUCT& item) {
@@ -486,7 +501,7 @@ void MainWindow::RunWhatWaited() {
         PostMessageW(window, WM_CLOSE, 0, 0);
         return;
     }
-    if (!dropped.empty()) platform::CopyCut(dropped, app.options.cacheDbFilename, limits::kPathChars);
+    if (!dropped.empty()) platform::CopyWhole(dropped, app.options.cacheDbFilename, limits::kPathChars);
     if (reload || !dropped.empty()) PostMessageW(window, UM_RELOAD, 0, 0);
     for (const MSG& m : commands) PostMessageW(window, m.message, m.wParam, m.lParam);
 }

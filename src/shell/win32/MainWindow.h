@@ -116,7 +116,9 @@ public:
     // ------------------------------------------------------------ fields
     HMENU contextMenu = nullptr;              // menu 104, the list's pop-up
     std::int32_t statusUpdatePending = 0;     // a UM_SELECTION_CHANGED is queued
-    char16_t reportPath[limits::kPathChars] = {};   // the temporary HTML report
+    // The temporary HTML report; shorter than MAX_PATH, so that the shell can
+    // open it; empty when no folder gives such a path.
+    char16_t reportPath[limits::kShortPathChars] = {};
     std::u16string linkCaption;               // drawn in the status bar's second part
     HFONT linkFont = nullptr;
     UINT findMessage = 0;                     // the registered find-dialog message

@@ -114,6 +114,11 @@ void CopySelectedItems(MainWindow& main) {
 
 void MakeHtmlReport(MainWindow& main, bool selectedOnly) {
     if (RefuseEvidenceOutput(main, main.reportPath)) return;
+    // No folder gave a path the shell can open (MainWindow::reportPath).
+    if (!main.reportPath[0]) {
+        ShowErrorBox(ERROR_FILENAME_EXCED_RANGE, main.window);
+        return;
+    }
     if (!RunReport(main.app.list, main.window, main.reportPath, ReportFormat::HtmlHorizontal, false, selectedOnly))
         return;
     if (main.reportPath[0]) MainWindow::shellOpener(main.window, main.reportPath);

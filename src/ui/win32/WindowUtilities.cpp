@@ -3,6 +3,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <string>
+
 #include "Limits.h"
 #include "i18n/LanguageFile.h"
 #include "platform/win32/OptionalFunctions.h"
@@ -72,9 +74,11 @@ int CALLBACK BrowseForFolderCallback(HWND browser, UINT message, LPARAM lParam, 
     if (message == BFFM_INITIALIZED) {
         if (path && !IsNetworkPath(path)) SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(path));
     } else if (message == BFFM_SELCHANGED) {
-        wchar_t selected[MAX_PATH] = L"";
-        if (!SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam), selected)) selected[0] = 0;
-        SendMessageW(browser, BFFM_SETSTATUSTEXTW, 0, reinterpret_cast<LPARAM>(selected));
+        std::wstring selected(std::size_t(limits::kPathChars), L'\0');
+        if (!SHGetPathFromIDListEx(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam), selected.data(), DWORD(selected.size()),
+                                   GPFIDL_DEFAULT))
+            selected[0] = 0;
+        SendMessageW(browser, BFFM_SETSTATUSTEXTW, 0, reinterpret_cast<LPARAM>(selected.c_str()));
     }
     return 0;
 }
@@ -88,9 +92,12 @@ bool BrowseForFolder(HWND owner, const char16_t* title, char16_t* path) {
     info.lParam = reinterpret_cast<LPARAM>(path);
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
     if (!chosen) return false;
-    wchar_t folder[MAX_PATH] = L"";
-    const bool hasPath = SHGetPathFromIDListW(chosen, folder) && folder[0] != 0;
-    if (hasPath) lstrcpynW(W(path), folder, limits::kPathChars);
+    // The Ex form takes a buffer of any size: a folder of a long path comes
+    // back whole (the classic form fails for one of MAX_PATH or more).
+    std::wstring folder(std::size_t(limits::kPathChars), L'\0');
+    const bool hasPath =
+        SHGetPathFromIDListEx(chosen, folder.data(), DWORD(folder.size()), GPFIDL_DEFAULT) && folder[0] != 0;
+    if (hasPath) lstrcpynW(W(path), folder.c_str(), limits::kPathChars);
     IMalloc* allocator = nullptr;
     if (SUCCEEDED(SHGetMalloc(&allocator)) && allocator) {
         allocator->Free(chosen);

@@ -21,7 +21,7 @@ HFONT CreateBoldFont(const char16_t* face, int height, bool underline);
 // control, when the system has the function for it; silently nothing otherwise.
 void EnableAutoComplete(HWND edit);
 
-// The system's folder browser with status text: `path` (260 characters)
+// The system's folder browser with status text: `path` (kPathChars characters)
 // preselects a folder unless it is a network path ("\\..."), and receives the
 // chosen folder. False, with `path` unchanged, when cancelled or when the
 // choice has no file-system path.

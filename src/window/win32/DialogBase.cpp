@@ -37,11 +37,11 @@ void DialogBase::ExchangeCheck(bool toControls, std::int32_t& flag, int controlI
         flag = SendDlgItemMessageW(dialog, controlId, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
 }
 
-void DialogBase::ExchangeText(bool toControls, int controlId, char16_t* buffer) {
+void DialogBase::ExchangeText(bool toControls, int controlId, char16_t* buffer, int capacity) {
     if (toControls)
         SetDlgItemTextW(dialog, controlId, W(buffer));
     else
-        GetDlgItemTextW(dialog, controlId, W(buffer), limits::kDialogTextChars);
+        GetDlgItemTextW(dialog, controlId, W(buffer), capacity);
 }
 
 void DialogBase::EnableControl(int controlId, bool enable) { EnableWindow(GetDlgItem(dialog, controlId), enable); }

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "Limits.h"
+
 class DialogBase {
 public:
     explicit DialogBase(std::uint16_t templateId) : templateId(templateId) {}
@@ -42,8 +44,11 @@ public:
     // A check box and a flag: checked for a nonzero flag (toControls), or
     // flag = 1 when the box is checked and 0 otherwise.
     void ExchangeCheck(bool toControls, std::int32_t& flag, int controlId);
-    // An edit or static text and a buffer of at least 260 characters.
-    void ExchangeText(bool toControls, int controlId, char16_t* buffer);
+    // An edit or static text and a buffer of `capacity` characters (the
+    // terminator included): a longer text is read cut to it. A path field
+    // passes limits::kPathChars, which holds all an edit control takes by
+    // default (32 767 characters), so a path typed there is never cut.
+    void ExchangeText(bool toControls, int controlId, char16_t* buffer, int capacity = limits::kDialogTextChars);
     // Enables or disables the control.
     void EnableControl(int controlId, bool enable);
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "Limits.h"
 #include "cachelist/win32/CopyFilesDialog.h"
 #include "platform/Text.h"
 #include "resources/resource.h"
@@ -21,7 +22,7 @@ namespace {
 
 CopyOptions Options(const char16_t* folder, std::int32_t newName, std::int32_t siteDirs, std::int32_t modifiedTime) {
     CopyOptions options;
-    platform::CopyCut(folder, options.copyFilesFolder, 260);
+    platform::CopyWhole(folder, options.copyFilesFolder, limits::kPathChars);
     options.newNameIfExist = newName;
     options.useWebSiteDirStructure = siteDirs;
     options.updateModifiedTime = modifiedTime;
@@ -104,6 +105,21 @@ TEST_F(CopyFilesDialogTest, ShowsTheOptionsWithTheFocusInTheFolderAndTakesThemBa
         EXPECT_EQ(d.options.newNameIfExist, c.expected.newNameIfExist);
         EXPECT_EQ(d.options.useWebSiteDirStructure, c.expected.useWebSiteDirStructure);
         EXPECT_EQ(d.options.updateModifiedTime, c.expected.updateModifiedTime);
+    }
+}
+
+TEST_F(CopyFilesDialogTest, AFolderOfAnyLengthTheFieldTakesComesBackWhole) {
+    // 32 767 characters: all an edit control takes by default.
+    for (std::size_t length : {259u, 260u, 300u, 32767u}) {
+        SCOPED_TRACE(length);
+        const std::u16string typed = u"D:\\" + std::u16string(length - 3, u'f');
+        CopyFilesDialog d(Options(u"C:\\start", 1, 0, 0));
+        WhenShown([&] { return d.dialog; }, [&](HWND dialog) {
+            SetDlgItemTextW(dialog, IDC_COPY_FOLDER, reinterpret_cast<const wchar_t*>(typed.c_str()));
+            Click(dialog, IDOK);
+        });
+        EXPECT_TRUE(d.DoModal(nullptr));
+        EXPECT_TRUE(d.options.copyFilesFolder == typed);
     }
 }
 

@@ -171,6 +171,26 @@ TEST(AdvancedOptionsDialog, ShowsTheCopyAndTakesBackWhatTheControlsShowOnlyOnOk)
     }
 }
 
+TEST(AdvancedOptionsDialog, APathOfAnyLengthTheFieldTakesComesBackWhole) {
+    Isolation isolation;
+    // 32 767 characters: all an edit control takes by default.
+    for (std::size_t length : {259u, 260u, 300u, 32767u}) {
+        SCOPED_TRACE(length);
+        const std::u16string typed = u"D:\\" + std::u16string(length - 3, u'p');
+        AppOptions options;
+        AdvancedOptionsDialog d(options);
+        std::u16string shown;
+        ASSERT_TRUE(RunDialog(d, [&](HWND dialog) {
+            SetDlgItemTextW(dialog, IDC_ADV_PATH, reinterpret_cast<const wchar_t*>(typed.c_str()));
+            shown = PathField(dialog);
+            Click(dialog, IDOK);
+        }));
+        ASSERT_EQ(shown, typed);
+        d.CopyTo(options);
+        EXPECT_TRUE(options.cacheDbFilename == typed);
+    }
+}
+
 TEST(AdvancedOptionsDialog, DefaultFillsTheDefaultLocationOrEmptiesTheFieldWhenNoneIsThere) {
     for (bool databaseThere : {true, false}) {
         Isolation isolation;

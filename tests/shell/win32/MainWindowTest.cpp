@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "base/TextCompare.h"
+#include "platform/ErrorText.h"
 #include "platform/Files.h"
 #include "shell/CommandTable.h"
 
@@ -346,4 +347,49 @@ TEST_F(MainWindowTest, NoSaveLoadReadsAndWritesNoSettings) {
     std::filesystem::remove(folder / "drovemark.cfg");
     DestroyWindow(main->window);
     EXPECT_FALSE(std::filesystem::exists(folder / "drovemark.cfg"));
+}
+
+// ---------------------------------------------------------------- long paths
+
+TEST_F(MainWindowTest, AFileOfALongPathDroppedIsLoadedWholeNotTheDecoyAtItsCut) {
+    OpenOn("cache_ten.db");
+    const testsupport::CutPath path = testsupport::LongPathWithDecoy(folder.path());
+    std::filesystem::copy_file(testsupport::FixturePath("cache_rows.db"), path.full);   // 3 rows
+    std::filesystem::copy_file(testsupport::FixturePath("cache_many.db"), path.decoy);  // 400 rows
+    PostMessageW(main->window, WM_DROPFILES, WPARAM(MakeDrop(testsupport::ToWide(path.full))), 0);
+    ASSERT_TRUE(WaitForLoads(2));
+    EXPECT_EQ(std::u16string(app->options.cacheDbFilename), testsupport::ToWide(path.full));
+    EXPECT_EQ(Rows(), 3);
+}
+
+namespace {
+std::vector<std::u16string>& MessagesShown() {
+    static std::vector<std::u16string> shown;
+    return shown;
+}
+void NoteMessage(std::u16string_view message, std::u16string_view, platform::WindowHandle) {
+    MessagesShown().emplace_back(message);
+}
+}  // namespace
+
+TEST_F(MainWindowTest, SettingsTheSystemCannotKeepAreSaidToBeLostAndNeitherReadNorWritten) {
+    // Windows' profile functions take no settings file of 260 characters or more.
+    const testsupport::CutPath path = testsupport::LongPathWithDecoy(folder.path(), ".cfg");
+    const std::string saved = "[General]\r\nShowGridLines=1\r\n";
+    testsupport::WriteFileBytes(path.full, saved);
+    SetConfigFilePathForTest(testsupport::ToWide(path.full));
+    MessagesShown().clear();
+    const auto previous = platform::SetErrorMessageSinkForTest(&NoteMessage);
+    OpenOn("cache_ten.db");
+    platform::SetErrorMessageSinkForTest(previous);
+    ASSERT_EQ(MessagesShown().size(), 1u);
+    EXPECT_NE(MessagesShown()[0].find(u"The settings file \"" + testsupport::ToWide(path.full) + u"\" cannot be used"),
+              std::u16string::npos);
+    EXPECT_EQ(app->noSaveLoad, 1);
+    EXPECT_EQ(app->options.showGridLines, 0);
+    DestroyWindow(main->window);
+    EXPECT_EQ(ReadFileBytes(path.full), saved);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.full.parent_path()),
+                            std::filesystem::directory_iterator()),
+              1);   // no decoy, no save beside it
 }
