@@ -37,6 +37,10 @@ constexpr int kFindTextChars = 256;          // the find dialog's search text, t
 // Reports.
 constexpr int kReportBlockBytes = 256 * 1024;   // report bytes collected before they are written
 constexpr int kStreamedBatchRows = 2048;     // rows an unsorted command-line export holds before writing them
+// ... or fewer: a batch also ends once its texts reach this many bytes (the
+// row that reaches it is the last, so a batch passes it by one row's texts,
+// at most about 1 MiB). 2048 ordinary rows hold about 1 MiB of texts.
+constexpr int kStreamedBatchTextBytes = 4 * 1024 * 1024;
 constexpr int kCreditLineChars = 1023;       // the HTML credit line (a 1024-character buffer)
 constexpr int kXmlNameChars = 255;           // an XML element name (a 256-character buffer)
 constexpr int kXmlRootLineChars = 255;       // the XML root tag lines

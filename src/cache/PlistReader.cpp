@@ -413,7 +413,8 @@ bool PlistReader::WalkLoadedBlob() {
     objectRefSize = trailer.referenceWidth;
     offsetTableOffset = trailer.tableOffset;
     objectsEnd = offsetTableOffset > length ? length : offsetTableOffset;
-    workLeft_ = std::uint64_t(length) * limits::kPlistWorkPerByte + limits::kPlistWorkAllowance;
+    workLimit_ = std::uint64_t(length) * limits::kPlistWorkPerByte + limits::kPlistWorkAllowance;
+    workLeft_ = workLimit_;
     position = plist::kHeaderBytes;
 
     if (objectsEnd <= plist::kHeaderBytes) {

@@ -90,6 +90,11 @@ public:
     // `length` 0).
     bool WalkInPlace(const void* bytes, std::uint32_t byteCount);
 
+    // The work units the last walk spent on the objects it read by
+    // reference, and the most it could spend (see Charge).
+    std::uint64_t workSpent() const { return workLimit_ - workLeft_; }
+    std::uint64_t workLimit() const { return workLimit_; }
+
     // Frees the private copy of the blob.
     void ReleaseData() {
         data.release();
@@ -208,6 +213,7 @@ private:
     // with a reference width of 0 or above 8, none (the bytes are still taken).
     void ReadReferences(PlistObject& object, std::uint64_t refCount);
 
+    std::uint64_t workLimit_ = 0;
     std::uint64_t workLeft_ = 0;
     // Scratch objects reused by every walk, so that reading a blob does not
     // allocate for each dictionary and string.

@@ -7,12 +7,13 @@
 #include "platform/Files.h"
 #include "platform/NumberFormat.h"
 #include "platform/Profile.h"
+#include "platform/ProfileSnapshot.h"
 
 namespace {
 
-std::u16string ReadGeneralText(const std::u16string& path, const char16_t* key, int capacity) {
+std::u16string ReadGeneralText(const platform::ProfileSnapshot& contents, const char16_t* key, int capacity) {
     std::vector<char16_t> buffer(std::size_t(capacity), 0);
-    std::size_t n = platform::ProfileReadString(u"general", key, u"", buffer.data(), buffer.size(), path.c_str());
+    std::size_t n = contents.ReadString(u"general", key, u"", buffer.data(), buffer.size());
     return std::u16string(buffer.data(), n);
 }
 
@@ -26,13 +27,20 @@ void LanguageFile::Load(std::u16string_view candidate) {
     translatorName.clear();
     translatorUrl.clear();
     path.clear();
+    contents_.Clear();
     if (candidate.empty() || !platform::PathExists(candidate)) return;
     path.assign(candidate);
+    contents_.Load(path);
     section = u"general";
-    rtl = platform::ProfileReadInt(section.c_str(), u"rtl", 0, path.c_str()) == 1 ? 1 : 0;
-    charset = ReadGeneralText(path, u"charset", limits::kCharsetChars);
-    translatorName = ReadGeneralText(path, u"TranslatorName", limits::kTranslatorNameChars);
-    translatorUrl = ReadGeneralText(path, u"TranslatorURL", limits::kTranslatorUrlChars);
+    rtl = contents_.ReadInt(section.c_str(), u"rtl", 0) == 1 ? 1 : 0;
+    charset = ReadGeneralText(contents_, u"charset", limits::kCharsetChars);
+    translatorName = ReadGeneralText(contents_, u"TranslatorName", limits::kTranslatorNameChars);
+    translatorUrl = ReadGeneralText(contents_, u"TranslatorURL", limits::kTranslatorUrlChars);
+}
+
+const platform::ProfileSnapshot& LanguageFile::Contents() const {
+    if (contents_.fileName() != path) contents_.Load(path);
+    return contents_;
 }
 
 bool LanguageFile::ReadKey(std::u16string_view key, std::u16string& text) const {
@@ -40,8 +48,7 @@ bool LanguageFile::ReadKey(std::u16string_view key, std::u16string& text) const 
     if (path.empty()) return false;
     std::vector<char16_t> buffer(limits::kStringWorkChars, 0);
     std::u16string keyText(key);
-    std::size_t n = platform::ProfileReadString(section.c_str(), keyText.c_str(), u"", buffer.data(), buffer.size(),
-                                                path.c_str());
+    std::size_t n = Contents().ReadString(section.c_str(), keyText.c_str(), u"", buffer.data(), buffer.size());
     text.assign(buffer.data(), n);
     return n > 0;
 }
@@ -50,7 +57,10 @@ bool LanguageFile::WriteKeyIfEmpty(std::u16string_view key, std::u16string_view 
     std::u16string existing;
     if (!always && ReadKey(key, existing)) return true;
     std::u16string keyText(key), valueText(value);
-    return platform::ProfileWriteString(section.c_str(), keyText.c_str(), valueText.c_str(), path.c_str());
+    if (!platform::ProfileWriteString(section.c_str(), keyText.c_str(), valueText.c_str(), path.c_str())) return false;
+    Contents();   // read before the write was taken in, when `path` changed since
+    contents_.Set(section, key, value);
+    return true;
 }
 
 StringCache& LanguageFile::Cache() {

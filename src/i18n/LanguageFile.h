@@ -5,8 +5,10 @@
 // serves the translated strings (GetString, i18n/GetString.h). Nothing is
 // translated when the file does not exist (`path` empty).
 //
-// The file's contents are read afresh at every lookup; GetString keeps what it
-// found in `stringCache` for the rest of the run.
+// The file is read once, when it is loaded, and every lookup is answered from
+// that reading (a ProfileSnapshot): a run reads it once however many strings,
+// menus and dialogs it translates, and Load reads it again. GetString keeps
+// what it found in `stringCache` for the rest of the run.
 
 #include <cstdint>
 #include <memory>
@@ -15,22 +17,25 @@
 #include <vector>
 
 #include "i18n/StringCache.h"
+#include "platform/ProfileSnapshot.h"
 
 class LanguageFile {
 public:
     // Reads `candidate` as the language file: when it exists it becomes
-    // `path` and the "general" values are read; otherwise `path`, `rtl` and
-    // the texts are emptied and every lookup gives the built-in texts. Strings
-    // looked up before are looked up afresh afterwards (texts already handed
-    // out stay valid).
+    // `path`, its contents are read and the "general" values taken from
+    // them; otherwise `path`, `rtl` and the texts are emptied and every
+    // lookup gives the built-in texts. Strings looked up before are looked
+    // up afresh afterwards (texts already handed out stay valid).
     void Load(std::u16string_view candidate);
 
-    // The value of `key` in `section` of `path`: false when the file or the
-    // key is missing or the value empty. Values are read up to 4095 characters.
+    // The value of `key` in `section` of `path` as the file was read: false
+    // when the file or the key is missing or the value empty. Values are
+    // read up to 4095 characters. When `path` was set without Load (the
+    // template run), the file is read at the first lookup.
     bool ReadKey(std::u16string_view key, std::u16string& text) const;
     // Writes `value` under `key` in `section` of `path` when the key has no
-    // value yet, or in every case when `always` is set. False when a needed
-    // write failed.
+    // value yet, or in every case when `always` is set; later lookups see
+    // it. False when a needed write failed.
     bool WriteKeyIfEmpty(std::u16string_view key, std::u16string_view value, bool always);
 
     // The string cache, made on first use.
@@ -45,8 +50,12 @@ public:
     std::unique_ptr<StringCache> stringCache;
 
 private:
+    // The contents of `path` as read, read again when `path` has changed.
+    const platform::ProfileSnapshot& Contents() const;
+
     // Caches replaced by Load stay alive: texts from them may still be in use.
     std::vector<std::unique_ptr<StringCache>> retiredCaches_;
+    mutable platform::ProfileSnapshot contents_;
 };
 
 // The one language file of the process.

@@ -47,6 +47,26 @@ std::u16string DecodeUtf16(const unsigned char* p, std::size_t count, bool bigEn
 
 }  // namespace
 
+std::u16string DecodeProfileText(const unsigned char* bytes, std::size_t count, bool& utf8Mark) {
+    utf8Mark = false;
+    if (!bytes || count == 0) return std::u16string();
+    if (count >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) return DecodeUtf16(bytes + 2, count - 2, false);
+    if (count >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) return DecodeUtf16(bytes + 2, count - 2, true);
+    if (count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+        utf8Mark = true;
+        return Utf8ToWide(std::string_view(reinterpret_cast<const char*>(bytes + 3), count - 3));
+    }
+    return AnsiToWide(reinterpret_cast<const char*>(bytes), count);
+}
+
+bool ProfileSectionLine(std::u16string_view line, std::u16string_view& name) { return HeaderName(line, name); }
+
+bool ProfileKeyLine(std::u16string_view line, std::u16string_view& key, std::u16string_view& rawValue) {
+    return KeyLine(line, key, rawValue);
+}
+
+std::u16string_view TrimProfileName(std::u16string_view name) { return Trim(name); }
+
 std::u16string_view UnquoteProfileValue(std::u16string_view raw) {
     std::u16string_view v = Trim(raw);
     if (v.size() >= 2 && (v[0] == u'"' || v[0] == u'\'') && v.back() == v[0]) v = v.substr(1, v.size() - 2);
@@ -60,21 +80,8 @@ std::u16string_view FirstLineOf(std::u16string_view value) {
 
 void IniText::Parse(const unsigned char* bytes, std::size_t count) {
     lines_.clear();
-    utf8Mark_ = false;
     crlf_ = false;
-    std::u16string text;
-    if (count >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-        text = DecodeUtf16(bytes + 2, count - 2, false);
-    } else if (count >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
-        text = DecodeUtf16(bytes + 2, count - 2, true);
-    } else {
-        if (count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-            utf8Mark_ = true;
-            bytes += 3;
-            count -= 3;
-        }
-        text = Utf8ToWide(std::string_view(reinterpret_cast<const char*>(bytes), count));
-    }
+    const std::u16string text = DecodeProfileText(bytes, count, utf8Mark_);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find(u'\n', start);

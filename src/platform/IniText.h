@@ -18,9 +18,8 @@ namespace platform {
 
 class IniText {
 public:
-    // Replaces the content with the decoded file bytes: UTF-16LE or UTF-16BE
-    // with a byte-order mark, otherwise UTF-8 (a UTF-8 byte-order mark is
-    // skipped and written back later). Line ends LF or CR LF.
+    // Replaces the content with the decoded file bytes (DecodeProfileText;
+    // a UTF-8 byte-order mark is written back later). Line ends LF or CR LF.
     void Parse(const unsigned char* bytes, std::size_t count);
 
     // The value of `key` in the first section named `section` that holds it.
@@ -50,6 +49,19 @@ private:
 // A value as the profile reader gives it: outer white space trimmed, then
 // one enclosing pair of equal quote characters (" or ') removed.
 std::u16string_view UnquoteProfileValue(std::u16string_view raw);
+
+// The text of a profile file's bytes, decoded as IniText::Parse decodes
+// them: UTF-16LE or UTF-16BE after a byte-order mark, UTF-8 after its mark
+// (`utf8Mark` set), otherwise the ANSI code page (on POSIX: UTF-8).
+std::u16string DecodeProfileText(const unsigned char* bytes, std::size_t count, bool& utf8Mark);
+
+// The line rules above, one line at a time. A section header: its name,
+// trimmed. A key line: its name, trimmed, and its value as written (false
+// for comments, lines without "=" and an empty name).
+bool ProfileSectionLine(std::u16string_view line, std::u16string_view& name);
+bool ProfileKeyLine(std::u16string_view line, std::u16string_view& key, std::u16string_view& rawValue);
+// A name with its outer white space removed, as names are compared.
+std::u16string_view TrimProfileName(std::u16string_view name);
 
 // `value` up to its first line break (CR or LF): what a profile line can hold.
 std::u16string_view FirstLineOf(std::u16string_view value);

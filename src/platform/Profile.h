@@ -9,6 +9,10 @@
 // WritePrivateProfileStringW. POSIX: the program's own reader and writer
 // (IniText) with the same rules; it writes UTF-8.
 //
+// The two read functions read the whole file at every call; a run that
+// looks up many keys reads the file once into a ProfileSnapshot
+// (platform/ProfileSnapshot.h), which answers by the same rules.
+//
 // Every text argument is zero-terminated; fileName is a full path. A value
 // is written up to its first line break, so it can never add lines. On
 // Windows a missing or empty file is started with the UTF-16LE byte-order

@@ -42,7 +42,9 @@ bool NeedsQuotes(std::u16string_view text) {
 }  // namespace
 
 ConfigStore::ConfigStore(std::int32_t writing, const char16_t* fileName, const char16_t* section)
-    : writing(writing), fileName(fileName ? fileName : u""), section(section ? section : u"") {}
+    : writing(writing), fileName(fileName ? fileName : u""), section(section ? section : u"") {
+    if (!writing) contents_.Load(this->fileName);
+}
 
 bool ConfigStore::Write(const char16_t* key, const char16_t* value) {
     const bool written = platform::ProfileWriteString(section.c_str(), key, value, fileName.c_str());
@@ -62,7 +64,7 @@ bool ConfigStore::ExchangeInt(const char16_t* key, std::int32_t& value, std::int
     if (writing) {
         Write(key, platform::DecimalText(value).c_str());
     } else {
-        value = platform::ProfileReadInt(section.c_str(), key, defaultValue, fileName.c_str());
+        value = contents_.ReadInt(section.c_str(), key, defaultValue);
     }
     return true;
 }
@@ -74,8 +76,7 @@ bool ConfigStore::ExchangeBinary(const char16_t* key, void* bytes, std::int32_t 
         return Write(key, text.c_str());
     }
     std::vector<char16_t> text(limits::kHexTextChars + 1);
-    std::size_t length =
-        platform::ProfileReadString(section.c_str(), key, u"", text.data(), text.size(), fileName.c_str());
+    std::size_t length = contents_.ReadString(section.c_str(), key, u"", text.data(), text.size());
     if (length == 0) return false;
     std::int32_t count = byteCount;
     DecodeHex(text.data(), count, bytes);
@@ -98,8 +99,7 @@ bool ConfigStore::ExchangeString(const char16_t* key, char16_t* text, const char
             Write(key, text);
         }
     } else if (capacity > 0) {
-        platform::ProfileReadString(section.c_str(), key, defaultText, text, std::size_t(capacity),
-                                    fileName.c_str());
+        contents_.ReadString(section.c_str(), key, defaultText, text, std::size_t(capacity));
     }
     return true;
 }

@@ -2,13 +2,17 @@
 // ConfigStore: one direction of the settings exchange. Made for loading
 // (writing = 0) or saving (writing = 1); the same sequence of Exchange calls
 // then reads every setting from the file or writes it there. Every operation
-// works in the store's section of the INI file `fileName` through the
-// platform's profile functions (platform/Profile.h). A missing file or key
-// loads the default; a failed write is remembered in `writeFailed`.
+// works in the store's section of the INI file `fileName` by the platform's
+// profile rules (platform/Profile.h). A store made for loading reads the
+// file once, when it is made, and loads every setting from that reading
+// (platform/ProfileSnapshot.h). A missing file or key loads the default; a
+// failed write is remembered in `writeFailed`.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/ProfileSnapshot.h"
 
 // Full path of the settings file of this system (platform/ConfigPaths.h):
 // on Windows the program's path with ".cfg" for its extension.
@@ -62,4 +66,7 @@ public:
 private:
     // Writes or (null `value`) removes one key; false when the file could not be written.
     bool Write(const char16_t* key, const char16_t* value);
+
+    platform::ProfileSnapshot contents_;   // the file as read when made for loading
+
 };

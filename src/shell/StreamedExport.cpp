@@ -47,7 +47,13 @@ void StreamedExport::AddEntry(const CacheEntry& entry) {
     list_.AddEntry(entry);
     ++rowsRead_;
     if (progress_ && rowsRead_ % kProgressStep == 0) progress_->ItemsLoaded(rowsRead_);
-    if (list_.itemCount >= limits::kStreamedBatchRows && !WriteBatch()) loadStopRequested = true;
+    if (BatchIsFull() && !WriteBatch()) loadStopRequested = true;
+}
+
+bool StreamedExport::BatchIsFull() const {
+    if (list_.itemCount >= limits::kStreamedBatchRows) return true;
+    const std::int64_t chars = std::int64_t(list_.uniqueTexts.charUsed) + list_.sharedTexts.charUsed;
+    return chars * std::int64_t(sizeof(char16_t)) >= limits::kStreamedBatchTextBytes;
 }
 
 bool StreamedExport::WriteBatch() {

@@ -1,8 +1,9 @@
 #pragma once
 // An unsorted command-line export written while the database is read. The
-// list holds one batch of rows at a time: when it is full its rows are
-// written and dropped, so a run over any number of rows keeps a few thousand
-// in memory and writes each row while its texts are still in the
+// list holds one batch of rows at a time: when it is full (kStreamedBatchRows
+// rows, or texts of kStreamedBatchTextBytes) its rows are written and
+// dropped, so a run over any number of rows, whatever they hold, keeps a few
+// MiB in memory and writes each row while its texts are still in the
 // processor's caches. The bytes are those of loading every row first and
 // writing the list in its order.
 
@@ -46,6 +47,8 @@ public:
     bool TableOpened() override;
 
 private:
+    // Whether the batch holds its most rows or its most text bytes.
+    bool BatchIsFull() const;
     bool WriteBatch();
 
     FileReportOutput* fileToOpen_ = nullptr;

@@ -117,6 +117,34 @@ TEST_F(LanguageFileTest, KeysAreReadAndFilledInTheCurrentSection) {
     EXPECT_EQ(text, u"2.0");
 }
 
+TEST_F(LanguageFileTest, TheFileIsReadOnceUntilItIsLoadedAgain) {
+    // The file is rewritten after Load: lookups of every section still give
+    // what it held when loaded, for strings not looked up before as well.
+    ScratchFolder dir;
+    const auto path = dir / "once_lng.ini";
+    WriteFileBytes(path, "[general]\ncharset=one\n[strings]\n8=Liste\n1003=Adresse\n[menu_102]\n40001=Eins\n");
+    LanguageFile& language = GetLanguageFile();
+    language.Load(ToWide(path));
+    EXPECT_EQ(Text(kStrReportTitle), u"Liste");
+    WriteFileBytes(path, "[general]\ncharset=two\n[strings]\n8=List2\n1003=Address2\n1005=Server2\n"
+                         "[menu_102]\n40001=Zwei\n");
+    EXPECT_EQ(Text(kStrColumnUrl), u"Adresse");
+    EXPECT_EQ(Text(kStrColumnServerName), u"Server Name") << "a key the file did not have when loaded";
+    language.section = u"menu_102";
+    std::u16string text;
+    EXPECT_TRUE(language.ReadKey(u"40001", text));
+    EXPECT_EQ(text, u"Eins");
+    std::filesystem::remove(path);
+    EXPECT_TRUE(language.ReadKey(u"40001", text)) << "nor is a missing file looked for again";
+
+    // Loading it again reads it again.
+    WriteFileBytes(path, "[general]\ncharset=three\n[strings]\n1003=Address3\n");
+    language.Load(ToWide(path));
+    EXPECT_EQ(language.charset, u"three");
+    EXPECT_EQ(Text(kStrColumnUrl), u"Address3");
+    EXPECT_EQ(Text(kStrReportTitle), u"Safari Cache List");
+}
+
 TEST(IdKey, IsSignedDecimalText) {
     struct Case { std::int32_t id; std::u16string key; } cases[] = {
         {0, u"0"}, {8, u"8"}, {70001, u"70001"}, {-1, u"-1"}, {-2147483647 - 1, u"-2147483648"},

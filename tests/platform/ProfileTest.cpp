@@ -1,10 +1,13 @@
 // The profile functions, run against the Windows API (under Wine) and against
-// the POSIX reader and writer with the same expectations.
+// the POSIX reader and writer with the same expectations; and the snapshot
+// that reads a profile file once, against the profile functions.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/Profile.h"
+#include "platform/ProfileSnapshot.h"
+#include "platform/Text.h"
 #include "support/TestFiles.h"
 
 using testsupport::ScratchFolder;
@@ -127,4 +130,92 @@ TEST(ProfileWrite, ALineBreakCannotAddKeys) {
     ASSERT_TRUE(platform::ProfileWriteString(u"General", u"Folder", u"first\r\nRememberFilename=1", file.c_str()));
     EXPECT_EQ(ReadText(file, u"General", u"Folder"), u"first");
     EXPECT_EQ(platform::ProfileReadInt(u"General", u"RememberFilename", 0, file.c_str()), 0);
+}
+
+namespace {
+
+// Odd lines of both kinds of file: keys before any section, sections named
+// twice, names with spaces and another case, comments, lines without "=",
+// tabs, and a value that is only a pair of quotes.
+const char kOddLines[] =
+    "Orphan=before any section\r\n"
+    "[General]\r\n"
+    "Plain=hello\r\n"
+    "\tTabbed\t=\t tab value\t\r\n"
+    "; Commented=no\r\n"
+    "NoEquals\r\n"
+    "=no name\r\n"
+    "Quotes=\"\"\r\n"
+    "Twice=first\r\n"
+    "Twice=second\r\n"
+    "[ Other Section ]\r\n"
+    "Spaced Key = spaced value\r\n"
+    "[general]\r\n"
+    "Later=in the second General\r\n"
+    "Plain=shadowed\r\n";
+
+}  // namespace
+
+TEST(ProfileSnapshot, AnswersAsTheProfileFunctions) {
+    ScratchFolder dir;
+    WriteFileBytes(dir / "hand.ini", kHandWritten);
+    WriteFileBytes(dir / "odd.ini", kOddLines);
+    WriteFileBytes(dir / "wide.ini", Utf16File(u"[strings]\r\n8=Gr\u00FC\u00DFe \u2603\r\n9= 31 \r\n"));
+    const struct { const char16_t* section; const char16_t* key; } lookups[] = {
+        {u"General", u"Plain"}, {u"GENERAL", u"plain"}, {u"General", u"Spaced"}, {u"General", u"Quoted"},
+        {u"General", u"Single"}, {u"General", u"Unbalanced"}, {u"General", u"Empty"}, {u"General", u"Equals"},
+        {u"General", u"Number"}, {u"General", u"Negative"}, {u"General", u"Word"}, {u"General", u"Missing"},
+        {u"Other", u"Only"}, {u"Nowhere", u"Plain"}, {u"General", u"Orphan"}, {u"General", u"Tabbed"},
+        {u"General", u"Commented"}, {u"General", u"; Commented"}, {u"General", u"NoEquals"}, {u"General", u""},
+        {u"General", u"Quotes"}, {u"General", u"Twice"}, {u"Other Section", u"Spaced Key"},
+        {u" other section ", u"spaced key"}, {u"General", u"Later"}, {u"strings", u"8"}, {u"Strings", u"9"},
+    };
+    for (const char* name : {"hand.ini", "odd.ini", "wide.ini", "absent.ini"}) {
+        const std::u16string file = ToWide(dir / name);
+        platform::ProfileSnapshot snapshot;
+        EXPECT_EQ(snapshot.Load(file), std::string(name) != "absent.ini");
+        EXPECT_EQ(snapshot.fileName(), file);
+        for (const auto& lookup : lookups) {
+            SCOPED_TRACE(std::string(name) + " " + platform::WideToUtf8(lookup.section) + "/" +
+                         platform::WideToUtf8(lookup.key));
+            char16_t buffer[64];
+            const std::size_t n = snapshot.ReadString(lookup.section, lookup.key, u"<default>", buffer, 64);
+            EXPECT_EQ(std::u16string(buffer, n), ReadText(file, lookup.section, lookup.key, u"<default>", 64));
+            EXPECT_EQ(snapshot.ReadInt(lookup.section, lookup.key, 77),
+                      platform::ProfileReadInt(lookup.section, lookup.key, 77, file.c_str()));
+        }
+    }
+}
+
+TEST(ProfileSnapshot, ReadsTheFileOnceAndTakesInItsOwnWrites) {
+    ScratchFolder dir;
+    WriteFileBytes(dir / "s.ini", "[General]\nKept=1\nCut=abcdef\n");
+    const std::u16string file = ToWide(dir / "s.ini");
+    platform::ProfileSnapshot snapshot;
+    ASSERT_TRUE(snapshot.Load(file));
+    WriteFileBytes(dir / "s.ini", "[General]\nKept=2\nNew=3\n");
+    EXPECT_EQ(snapshot.ReadInt(u"General", u"Kept", 0), 1);
+    EXPECT_EQ(snapshot.ReadInt(u"General", u"New", 0), 0);
+    char16_t buffer[4];
+    EXPECT_EQ(snapshot.ReadString(u"General", u"Cut", nullptr, buffer, 4), 3u);
+    EXPECT_EQ(std::u16string(buffer), u"abc");
+    EXPECT_EQ(snapshot.ReadString(nullptr, u"Cut", u"dflt", buffer, 4), 3u);
+    EXPECT_EQ(std::u16string(buffer), u"dfl");
+
+    // What the program writes itself comes back as the file would give it.
+    snapshot.Set(u"general", u"KEPT", u"  '9'  \r\nSort=1");
+    snapshot.Set(u"Other", u"Added", u"x");
+    std::u16string value;
+    EXPECT_TRUE(snapshot.Find(u"General", u"Kept", value));
+    EXPECT_EQ(value, u"9");
+    EXPECT_FALSE(snapshot.Find(u"General", u"Sort", value));
+    EXPECT_TRUE(snapshot.Find(u"other", u"added", value));
+    EXPECT_EQ(value, u"x");
+
+    ASSERT_TRUE(snapshot.Load(file));   // loading again reads the file again
+    EXPECT_EQ(snapshot.ReadInt(u"General", u"Kept", 0), 2);
+    EXPECT_EQ(snapshot.ReadInt(u"General", u"New", 0), 3);
+    snapshot.Clear();
+    EXPECT_TRUE(snapshot.fileName().empty());
+    EXPECT_EQ(snapshot.ReadInt(u"General", u"Kept", 0), 0);
 }

@@ -189,8 +189,34 @@ TEST(ConfigStore, TextsComeBackExactly) {
     load.ExchangeString(u"Missing", small, u"the default", 5);
     EXPECT_EQ(std::u16string(small), u"the ");
     ConfigStore(1, file.c_str(), u"General").ExchangeString(u"Long", const_cast<char16_t*>(u"0123456789"), u"", 64);
-    load.ExchangeString(u"Long", small, u"", 5);
+    ConfigStore(0, file.c_str(), u"General").ExchangeString(u"Long", small, u"", 5);
     EXPECT_EQ(std::u16string(small), u"0123");
+}
+
+TEST(ConfigStore, ALoadReadsTheFileOnceWhenTheStoreIsMade) {
+    // Every key of a load comes from the file as it was when the store was
+    // made: a file changed (or removed) after that is not read again.
+    ScratchFolder dir;
+    const std::u16string file = ToWide(dir / "once.cfg");
+    WriteFileBytes(dir / "once.cfg", "[General]\r\nSort=3\r\nCopyFilesFolder=first\r\nWinPos=2C 00\r\n");
+    ConfigStore load(0, file.c_str(), u"General");
+    WriteFileBytes(dir / "once.cfg", "[General]\r\nSort=9\r\nCopyFilesFolder=second\r\nWinPos=FF FF\r\n");
+    std::int32_t sort = 0;
+    char16_t folder[260] = {};
+    unsigned char winPos[2] = {};
+    load.ExchangeInt(u"Sort", sort, 0);
+    load.ExchangeString(u"CopyFilesFolder", folder, u"", 260);
+    EXPECT_TRUE(load.ExchangeBinary(u"WinPos", winPos, 2));
+    EXPECT_EQ(sort, 3);
+    EXPECT_EQ(std::u16string(folder), u"first");
+    EXPECT_EQ(winPos[0], 0x2C);
+    std::filesystem::remove(dir / "once.cfg");
+    load.ExchangeInt(u"Sort", sort, 0);
+    EXPECT_EQ(sort, 3);
+
+    ConfigStore later(0, file.c_str(), u"General");   // the file is gone now
+    later.ExchangeInt(u"Sort", sort, 5);
+    EXPECT_EQ(sort, 5);
 }
 
 TEST(ConfigStore, OtherSlotsKeepTheirWidthAndRemoveKeys) {
@@ -230,14 +256,15 @@ TEST(ConfigStore, OtherSlotsKeepTheirWidthAndRemoveKeys) {
     ASSERT_TRUE(platform::ProfileWriteString(u"General", u"Word", u"-1", file.c_str()));
     ASSERT_TRUE(platform::ProfileWriteString(u"General", u"Short", u"65535", file.c_str()));
     ASSERT_TRUE(platform::ProfileWriteString(u"General", u"Real", u"abc", file.c_str()));
-    load.ExchangeWord(u"Word", word, 7);
-    load.ExchangeShort(u"Short", shortValue, 7);
-    load.ExchangeReal(u"Real", 2, real, -1);
+    ConfigStore again(0, file.c_str(), u"General");   // a store reads the file when it is made
+    again.ExchangeWord(u"Word", word, 7);
+    again.ExchangeShort(u"Short", shortValue, 7);
+    again.ExchangeReal(u"Real", 2, real, -1);
     EXPECT_EQ(word, 65535);
     EXPECT_EQ(shortValue, -1);
     EXPECT_DOUBLE_EQ(real, -1);
-    load.ExchangeWord(u"Missing", word, 7);
-    load.ExchangeReal(u"Missing", 2, real, 2.5);
+    again.ExchangeWord(u"Missing", word, 7);
+    again.ExchangeReal(u"Missing", 2, real, 2.5);
     EXPECT_EQ(word, 7);
     EXPECT_DOUBLE_EQ(real, 2.5);
 }

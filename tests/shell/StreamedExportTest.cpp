@@ -150,6 +150,48 @@ TEST_F(StreamedExportTest, HoldsOneBatchOfRowsAndTexts) {
     EXPECT_TRUE(list.shareTexts);   // as it was before the run
 }
 
+TEST_F(StreamedExportTest, ABatchEndsWhenItsTextsReachTheByteLimit) {
+    // What the list's pools hold and have reserved, looked at whenever a
+    // record is written: then the whole batch is in them.
+    class SamplingOutput : public MemoryReportOutput {
+    public:
+        explicit SamplingOutput(const CacheItemList& list) : list_(list) {}
+        std::int64_t mostBytes = 0;
+        std::int64_t mostReserved = 0;
+
+    protected:
+        bool Deliver(const unsigned char* data, std::size_t count, int& error) override {
+            const std::int64_t used = std::int64_t(list_.uniqueTexts.charUsed) + list_.sharedTexts.charUsed;
+            const std::int64_t reserved = std::int64_t(list_.uniqueTexts.charCapacity) + list_.sharedTexts.charCapacity;
+            if (used * 2 > mostBytes) mostBytes = used * 2;
+            if (reserved * 2 > mostReserved) mostReserved = reserved * 2;
+            return MemoryReportOutput::Deliver(data, count, error);
+        }
+
+    private:
+        const CacheItemList& list_;
+    };
+    // 48 rows of seven texts of 65 535 characters (44 MB in all), far fewer
+    // rows than a batch: the texts end the batches, and the bytes stay those
+    // of the whole list written at once, in every format.
+    UseDatabase("cache_large_texts.db");
+    const std::int64_t rowBytes = 8 * 65536 * 2;   // a row's texts at most, the URL's included
+    for (ReportFormat format : {ReportFormat::TabDelimited, ReportFormat::CommaDelimited, ReportFormat::Xml}) {
+        SCOPED_TRACE(int(format));
+        const std::string loaded = LoadedReport(format);
+        ASSERT_EQ(list.itemCount, 48);
+        list.uniqueTexts.clear();   // the streamed run starts without the storage of the whole list
+        list.sharedTexts.clear();
+        SamplingOutput output(list);
+        EXPECT_TRUE(StreamedExport(list, output, format, nullptr).Run());
+        EXPECT_EQ(FirstDifference(output.bytes, loaded), std::string::npos);
+        EXPECT_GT(output.mostBytes, 0);
+        EXPECT_LE(output.mostBytes, limits::kStreamedBatchTextBytes + rowBytes);
+        // The pools grow by doubling: at most twice what they hold.
+        EXPECT_LE(output.mostReserved, 2 * (limits::kStreamedBatchTextBytes + rowBytes));
+    }
+}
+
 TEST_F(StreamedExportTest, AFailedWriteStopsTheReadingWithOneMessage) {
     FailingOutput output(2);
     ProgressSpy progress;

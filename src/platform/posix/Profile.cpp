@@ -7,6 +7,7 @@
 
 #include "platform/Files.h"
 #include "platform/IniText.h"
+#include "platform/ProfileSnapshot.h"
 #include "platform/Text.h"
 
 namespace platform {
@@ -39,27 +40,16 @@ void CreateParentFolders(const std::string& path) {
 
 std::int32_t ProfileReadInt(const char16_t* section, const char16_t* key, std::int32_t defaultValue,
                             const char16_t* fileName) {
-    IniText ini;
-    std::u16string value;
-    if (!section || !key || !LoadIni(fileName, ini) || !ini.Find(section, key, value) || value.empty())
-        return defaultValue;
-    std::size_t i = 0;
-    while (i < value.size() && (value[i] == u' ' || value[i] == u'\t')) ++i;
-    bool negative = false;
-    if (i < value.size() && (value[i] == u'-' || value[i] == u'+')) negative = value[i++] == u'-';
-    std::uint32_t n = 0;   // wraps like the Windows conversion does on overflow
-    for (; i < value.size() && value[i] >= u'0' && value[i] <= u'9'; ++i) n = n * 10u + std::uint32_t(value[i] - u'0');
-    return std::int32_t(negative ? 0u - n : n);
+    ProfileSnapshot file;
+    file.Load(fileName ? fileName : u"");
+    return file.ReadInt(section, key, defaultValue);
 }
 
 std::size_t ProfileReadString(const char16_t* section, const char16_t* key, const char16_t* defaultText,
                               char16_t* buffer, std::size_t capacity, const char16_t* fileName) {
-    if (!buffer || capacity == 0) return 0;
-    IniText ini;
-    std::u16string value;
-    if (!section || !key || !LoadIni(fileName, ini) || !ini.Find(section, key, value))
-        value = defaultText ? defaultText : u"";
-    return CopyCut(value, buffer, capacity);
+    ProfileSnapshot file;
+    file.Load(fileName ? fileName : u"");
+    return file.ReadString(section, key, defaultText, buffer, capacity);
 }
 
 bool ProfileWriteString(const char16_t* section, const char16_t* key, const char16_t* value,
