@@ -24,6 +24,11 @@
 //                                    buttons, the columns' widths
 //   window_probe select ROW...       selects exactly these rows of the list,
 //                                    the first one focused and scrolled to
+//   window_probe cells               for every column with a width, in the
+//                                    header's order: its number, where the
+//                                    list draws its cells in the top row shown
+//                                    (left, right; column 0 its label) and
+//                                    where its header item is, and its title
 //
 // The program's dialogs, found by their caption (waiting up to 10 s for one
 // to show):
@@ -341,6 +346,39 @@ int Layout(HWND main) {
     return 0;
 }
 
+int Cells(HWND main) {
+    HWND list = Child(main, WC_LISTVIEWW);
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    RemoteBlock block(list, 256 * sizeof(wchar_t) + sizeof(HDITEMW) + sizeof(RECT));
+    if (!header || !block.ok()) return 1;
+    const int count = int(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    const int top = int(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+    for (int position = 0; position < count; ++position) {
+        const int c = int(SendMessageW(header, HDM_ORDERTOINDEX, position, 0));
+        if (SendMessageW(list, LVM_GETCOLUMNWIDTH, c, 0) <= 0) continue;
+        RECT cells{c == 0 ? LVIR_LABEL : LVIR_BOUNDS, c, 0, 0};
+        block.Write(0, &cells, sizeof cells);
+        SendMessageW(list, LVM_GETSUBITEMRECT, top, LPARAM(block.at(0)));
+        block.Read(0, &cells, sizeof cells);
+        RECT item{};
+        SendMessageW(header, HDM_GETITEMRECT, c, LPARAM(block.at(0)));
+        block.Read(0, &item, sizeof item);
+        MapWindowPoints(header, list, reinterpret_cast<POINT*>(&item), 2);
+        HDITEMW title{};
+        title.mask = HDI_TEXT;
+        title.cchTextMax = 256;
+        title.pszText = reinterpret_cast<wchar_t*>(block.at(sizeof title));
+        block.Write(0, &title, sizeof title);
+        SendMessageW(header, HDM_GETITEMW, c, LPARAM(block.at(0)));
+        wchar_t text[256] = L"";
+        block.Read(sizeof title, text, sizeof text);
+        text[255] = 0;
+        PrintLine(std::to_wstring(c) + L"\t" + std::to_wstring(cells.left) + L"\t" + std::to_wstring(cells.right) +
+                  L"\t" + std::to_wstring(item.left) + L"\t" + std::to_wstring(item.right) + L"\t" + text);
+    }
+    return 0;
+}
+
 int Resume(HWND main) {
     HANDLE thread = WindowThread(main, THREAD_SUSPEND_RESUME);
     if (!thread) return 1;
@@ -373,6 +411,7 @@ int wmain(int argc, wchar_t** argv) {
     if (what == L"pauseload") return PauseLoad(main);
     if (what == L"resume") return Resume(main);
     if (what == L"layout") return Layout(main);
+    if (what == L"cells") return Cells(main);
     if (what == L"column" && argc >= 3) return Column(main, _wtoi(argv[2]));
     if (what == L"select") return SelectRows(main, argc - 2, argv + 2);
     if (what == L"command" && argc >= 3) return PostMessageW(main, WM_COMMAND, MAKEWPARAM(_wtoi(argv[2]), 0), 0) ? 0 : 1;

@@ -13,6 +13,7 @@
 #include "resources/resource.h"
 #include "shell/CommandLineExport.h"
 #include "shell/win32/MessageLoop.h"
+#include "support/win32/ColumnGeometry.h"
 
 using namespace windowtest;
 using guitest::Checked;
@@ -92,6 +93,82 @@ TEST_F(ColumnsAndFindTest, ChooseColumnsHidesAColumnForTheWindowTheSavedSettings
     EXPECT_NE(html.find(testsupport::Utf16Bytes(u"Content Type")), std::string::npos);
     EXPECT_EQ(html.find(testsupport::Utf16Bytes(u"Server Name")), std::string::npos);
     EXPECT_EQ(html.find(testsupport::Utf16Bytes(u"server-107")), std::string::npos);
+}
+
+namespace {
+
+// The row of the column settings dialog that stands for `column`.
+int DialogRowOf(HWND dialog, int column) {
+    HWND rows = GetDlgItem(dialog, IDC_COLS_LIST);
+    for (int row = 0; row < ListView_GetItemCount(rows); ++row) {
+        LVITEMW item{};
+        item.mask = LVIF_PARAM;
+        item.iItem = row;
+        ListView_GetItem(rows, &item);
+        if (item.lParam == column) return row;
+    }
+    return -1;
+}
+void SelectDialogRow(HWND dialog, int column) {
+    ListView_SetItemState(GetDlgItem(dialog, IDC_COLS_LIST), DialogRowOf(dialog, column), LVIS_SELECTED | LVIS_FOCUSED,
+                          LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+}  // namespace
+
+// Rearranged as a new user does it, the columns' cells stay under their own
+// headers: after the column settings' OK, after Default, and after Auto Size
+// Columns on the order the settings kept over a restart.
+TEST_F(ColumnsAndFindTest, CellsStayUnderTheirHeadersWhenTheColumnsAreRearranged) {
+    const std::u16string database = CopyRealDatabase();
+    Open(u"/loadfile \"" + database + u"\"", "", true);
+    ASSERT_EQ(guitest::CellsOffTheirHeaders(List(), 0), "");
+    auto chooseColumns = [&](const std::function<void(HWND)>& steps) {
+        guitest::Watchdog watchdog;
+        guitest::WhenShown(ColumnSettingsDialog, [&](HWND dialog) {
+            steps(dialog);
+            guitest::Click(dialog, IDOK);
+        });
+        Command(IDM_CHOOSE_COLUMNS);
+    };
+    // Etag up twice, Content Length hidden, URL 400 pixels wide.
+    chooseColumns([](HWND dialog) {
+        SelectDialogRow(dialog, 10);
+        guitest::Click(dialog, IDC_COLS_MOVE_UP);
+        guitest::Click(dialog, IDC_COLS_MOVE_UP);
+        SelectDialogRow(dialog, 3);
+        guitest::Click(dialog, IDC_COLS_HIDE);
+        SelectDialogRow(dialog, 2);
+        SetDlgItemTextW(dialog, IDC_COLS_WIDTH, L"400");
+    });
+    std::vector<int> order(12);
+    ListView_GetColumnOrderArray(List(), 12, order.data());
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 10, 8, 9, 11}));
+    EXPECT_EQ(ListView_GetColumnWidth(List(), 3), 0);
+    EXPECT_EQ(ListView_GetColumnWidth(List(), 2), 400);
+    EXPECT_EQ(guitest::CellsOffTheirHeaders(List(), 0), "") << "after OK";
+
+    chooseColumns([](HWND dialog) { guitest::Click(dialog, IDC_COLS_DEFAULT); });
+    EXPECT_EQ(guitest::CellsOffTheirHeaders(List(), 0), "") << "after Default";
+
+    // The user's layout once more, kept over a restart, then Auto Size Columns.
+    chooseColumns([](HWND dialog) {
+        SelectDialogRow(dialog, 10);
+        guitest::Click(dialog, IDC_COLS_MOVE_UP);
+        guitest::Click(dialog, IDC_COLS_MOVE_UP);
+    });
+    DestroyWindow(main->window);
+    main.reset();
+    app.reset();
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    Open(u"/loadfile \"" + database + u"\"", "", true);
+    ListView_GetColumnOrderArray(List(), 12, order.data());
+    ASSERT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 10, 8, 9, 11}));
+    EXPECT_EQ(guitest::CellsOffTheirHeaders(List(), 0), "") << "after the restart";
+    Command(IDM_AUTO_SIZE_COLUMNS);
+    EXPECT_EQ(guitest::CellsOffTheirHeaders(List(), 0), "") << "after Auto Size Columns";
 }
 
 TEST_F(ColumnsAndFindTest, TheFindDialogSearchesClosesAndOpensAgainWithTheLastText) {
