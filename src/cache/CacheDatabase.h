@@ -15,11 +15,39 @@
 
 struct CacheEntry;
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The process-wide stop request. The scan clears it when it starts and reads
 // it after dispatching the waiting messages of every row; the main window
 // sets it for the Stop command.
 extern bool loadStopRequested;
+
+// Owners of a SQLite connection and of a prepared statement: each closes
+// (finalizes) the handle it holds when it is given another, reset or ended.
+class SqliteConnection {
+public:
+    SqliteConnection() = default;
+    ~SqliteConnection() { Reset(); }
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+    void Reset(sqlite3* handle = nullptr);
+    sqlite3* Get() const { return handle_; }
+
+private:
+    sqlite3* handle_ = nullptr;
+};
+class SqliteStatement {
+public:
+    SqliteStatement() = default;
+    ~SqliteStatement() { Reset(); }
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+    void Reset(sqlite3_stmt* handle = nullptr);
+    sqlite3_stmt* Get() const { return handle_; }
+
+private:
+    sqlite3_stmt* handle_ = nullptr;
+};
 
 // Receives the entries of a scan, and holds the connection used to extract bodies.
 class CacheEntrySink {
@@ -51,8 +79,19 @@ public:
     bool ExtractBody(std::int32_t entryId, const char16_t* targetPath);
     // Closes the body connection, if any.
     void CloseBodyDatabase();
+    // Finalizes and closes what a scan into this sink left open: one that
+    // never returned, because a fault inside it was caught further out and
+    // its frames were unwound without their destructors. Every scan closes
+    // its own on every way it returns; the next scan and the sink's end call
+    // this too.
+    void CloseScan();
 
     sqlite3* bodyDatabase = nullptr;
+    // The running scan's connection and statement (the statement is declared
+    // last, so it is finalized first). They are held here, not on the scan's
+    // stack, so that CloseScan can reach them after a fault.
+    SqliteConnection scanDatabase;
+    SqliteStatement scanStatement;
 
 private:
     std::u16string bodyFileFolder_;   // the body files' folder of the open database, separator included

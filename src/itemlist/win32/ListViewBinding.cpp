@@ -109,6 +109,14 @@ void ItemList::CreateImageLists() {
     if (header) SendMessageW(header, HDM_SETIMAGELIST, HDSIL_NORMAL, LPARAM(arrows));
 }
 
+void ItemList::ReleaseImageLists() {
+    if (!headerImages) return;
+    HWND header = listView ? reinterpret_cast<HWND>(SendMessageW(Control(listView), LVM_GETHEADER, 0, 0)) : nullptr;
+    if (header && IsWindow(header)) SendMessageW(header, HDM_SETIMAGELIST, HDSIL_NORMAL, 0);
+    ImageList_Destroy(ImageList(headerImages));
+    headerImages = nullptr;
+}
+
 std::int32_t ItemList::RowCount() { return listView ? viewRows.count : 0; }
 
 ListItem* ItemList::ItemAtRow(std::int32_t row, std::int32_t* index) {

@@ -218,6 +218,66 @@ TEST_F(ColumnsAndFindTest, TheFindDialogSearchesClosesAndOpensAgainWithTheLastTe
     EXPECT_EQ(SelectedRows(), std::vector<int>{target});
 }
 
+TEST_F(ColumnsAndFindTest, FindNextWaitsWhileAModalCommandOrALoadHoldsTheList) {
+    OpenOn("cache_ten.db", "", true);
+    const int target = RowWith(kServerNameColumn, u"server-107");
+    ASSERT_GT(target, 0);
+    Command(IDM_FIND);
+    HWND find = findDialog;
+    ASSERT_NE(find, nullptr);
+    SetDlgItemTextW(find, edt1, L"server-107");
+    auto otherDialog = [find] {
+        for (HWND dialog : guitest::ThreadDialogs())
+            if (dialog != find) return dialog;
+        return HWND(nullptr);
+    };
+    guitest::Watchdog watchdog;
+    struct Case {
+        const char* name;
+        int command;
+    } cases[] = {{"Properties", IDM_PROPERTIES}, {"Copy Cache Files", IDM_COPY_CACHE_FILES}, {"About", IDM_ABOUT}};
+    for (const Case& c : cases) {
+        SelectRows({0});
+        bool shown = false, enabledThen = true;
+        std::vector<int> selectedThen;
+        guitest::WhenShown(otherDialog, [&](HWND dialog) {
+            shown = true;
+            enabledThen = IsWindowEnabled(find) != FALSE;
+            guitest::Click(find, IDOK);   // a Find Next that comes all the same
+            selectedThen = SelectedRows();
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        });
+        Command(c.command);   // returns when its dialog has closed
+        EXPECT_TRUE(shown) << c.name;
+        EXPECT_FALSE(enabledThen) << c.name;
+        EXPECT_EQ(selectedThen, std::vector<int>{0}) << c.name;
+        EXPECT_TRUE(IsWindowEnabled(find)) << c.name;
+    }
+
+    // A load holds the list too.
+    bool enabledDuringLoad = true;
+    std::vector<int> selectedDuringLoad;
+    {
+        DuringLoad during(*main, 5, [&] {
+            enabledDuringLoad = IsWindowEnabled(find) != FALSE;
+            guitest::Click(find, IDOK);
+            selectedDuringLoad = SelectedRows();
+        });
+        PostMessageW(main->window, UM_RELOAD, 0, 0);
+        ASSERT_TRUE(WaitForLoads(2));
+        EXPECT_TRUE(during.fired);
+    }
+    EXPECT_FALSE(enabledDuringLoad);
+    EXPECT_TRUE(selectedDuringLoad.empty());   // the load's rows are not in the control yet
+    EXPECT_TRUE(IsWindowEnabled(find));
+
+    // Afterwards Find Next finds again.
+    SelectRows({0});
+    guitest::Click(find, IDOK);
+    Settle();
+    EXPECT_EQ(SelectedRows(), std::vector<int>{target});
+}
+
 TEST_F(ColumnsAndFindTest, TheMessageLoopGivesTheFindDialogItsKeys) {
     OpenOn("cache_ten.db", "", true);
     Command(IDM_FIND);
