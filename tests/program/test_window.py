@@ -253,20 +253,30 @@ def test_at_144_dpi_every_size_is_half_as_large_again(program):
 
 
 def cells_off_their_headers(running):
-    """What the list draws away from its own header (empty when nothing), and the titles in the header's
-    order: `window_probe cells` tells where each visible column's cells and header item are."""
+    """What the list shows away from its own header (empty when nothing), and the titles in the header's
+    order: `window_probe cells` tells where each visible column's cells and header item are, and which
+    column the list finds under the middle of each header item."""
     shown = [line.split("\t") for line in running.probe("cells").splitlines()]
     off = []
-    for column, cell_left, cell_right, head_left, head_right, title in shown:
+    for column, cell_left, cell_right, head_left, head_right, found, title in shown:
         cell_left, cell_right, head_left, head_right = (int(v) for v in (cell_left, cell_right, head_left, head_right))
+        if found not in (column, "-"):   # "-": out of sight
+            off.append("under %s the list finds column %s" % (title, found))
         under = (head_left <= cell_left < head_right if column == "0"
                  else (cell_left, cell_right) == (head_left, head_right))
         if not under:
             off.append("%s cells %d..%d under %d..%d" % (title, cell_left, cell_right, head_left, head_right))
-    by_cells = [c[0] for c in sorted(shown, key=lambda c: int(c[1]))]
-    if by_cells != [c[0] for c in shown]:
-        off.append("cells in the order %s" % by_cells)
-    return off, [c[5] for c in shown]
+    return off, [c[6] for c in shown]
+
+
+def look_at_the_right_end(running, screenshot):
+    """Scrolls the list to its last columns beside rows with ETags, takes a screenshot there; what
+    cells_off_their_headers tells."""
+    running.probe("scroll", 20)   # to the end
+    running.probe("select", 150)
+    result = cells_off_their_headers(running)
+    running.screenshot(screenshot)
+    return result
 
 
 def choose_columns(running, steps):
@@ -310,8 +320,7 @@ def test_rearranged_columns_keep_their_cells_under_their_headers(program):
 
     choose_columns(running, rearrange)
     running.wait_for(lambda: running.probe("layout").split("columns=")[1].split()[2] == "400", "URL 400 wide")
-    off, titles = cells_off_their_headers(running)
-    running.screenshot("columns-rearranged")
+    off, titles = look_at_the_right_end(running, "columns-rearranged")
     assert titles[-4:] == ["Etag", "Content Encoding", "Referrer", "Cache-Control"], titles
     assert "Content Length" not in titles
     assert off == [], off
@@ -322,8 +331,7 @@ def test_rearranged_columns_keep_their_cells_under_their_headers(program):
 
     choose_columns(running, default)
     running.wait_for(lambda: cells_off_their_headers(running)[1] == COLUMN_TITLES, "the default order")
-    off, _ = cells_off_their_headers(running)
-    running.screenshot("columns-default")
+    off, _ = look_at_the_right_end(running, "columns-default")
     assert off == [], off
 
     # The rearranged order, kept over a restart; then Auto Size Columns.
@@ -337,8 +345,7 @@ def test_rearranged_columns_keep_their_cells_under_their_headers(program):
     widths = running.probe("layout").split("columns=")[1].split()
     running.probe("command", IDM_AUTO_SIZE_COLUMNS)
     running.wait_for(lambda: running.probe("layout").split("columns=")[1].split() != widths, "the columns auto sized")
-    off, _ = cells_off_their_headers(running)
-    running.screenshot("columns-auto-sized")
+    off, _ = look_at_the_right_end(running, "columns-auto-sized")
     assert off == [], off
     assert running.close() == 0
 

@@ -1,8 +1,11 @@
 #pragma once
-// Where a report-style list control draws each column's cells, beside where
-// its header shows the column: a list control that keeps the cells' places
-// from before a change of widths or order draws a column's cells under
-// another column's header, which only the screen shows.
+// Where a report-style list control puts each column's cells, beside where
+// its header shows the column. Wine's list control, after a column order set
+// column by column (LVM_SETCOLUMNW with LVCF_ORDER), draws and finds cells of
+// one column under another column's header while it still reports each
+// cell's rectangle right: the column it finds under a header item (a hit
+// test) is what shows that, the rectangles what the grid lines follow.
+// Column 0 is taken to be the leftmost (left of it that control finds no cell).
 
 #include <windows.h>
 #include <commctrl.h>
@@ -17,6 +20,7 @@ struct ColumnSpan {
     int column;
     RECT cells;    // the column's cell in the row asked for, in the list's client coordinates
     RECT header;   // the column's header item, in the same coordinates
+    int hit;       // the column the control finds in that row under the middle of the header item
 };
 
 // Every column with a width above 0, by column number. Column 0's cell is
@@ -27,12 +31,15 @@ inline std::vector<ColumnSpan> ColumnSpans(HWND list, int row) {
     const int count = header ? int(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
     for (int c = 0; c < count; ++c) {
         if (SendMessageW(list, LVM_GETCOLUMNWIDTH, c, 0) <= 0) continue;
-        ColumnSpan span{c, {}, {}};
+        ColumnSpan span{c, {}, {}, -1};
         span.cells.top = c;
         span.cells.left = c == 0 ? LVIR_LABEL : LVIR_BOUNDS;
         SendMessageW(list, LVM_GETSUBITEMRECT, row, LPARAM(&span.cells));
         SendMessageW(header, HDM_GETITEMRECT, c, LPARAM(&span.header));
         MapWindowPoints(header, list, reinterpret_cast<POINT*>(&span.header), 2);
+        LVHITTESTINFO hit{};
+        hit.pt = {(span.header.left + span.header.right) / 2, (span.cells.top + span.cells.bottom) / 2};
+        if (SendMessageW(list, LVM_SUBITEMHITTEST, 0, LPARAM(&hit)) == row) span.hit = hit.iSubItem;
         spans.push_back(span);
     }
     return spans;
@@ -50,12 +57,16 @@ inline std::vector<int> OrderBy(std::vector<ColumnSpan> spans, bool byCells) {
 }
 
 // Empty when every visible column's cells in `row` lie under its own header
-// item (the same left and right edge; column 0's label within its item);
-// otherwise what does not.
+// item: the control finds that column under the middle of the item (which
+// is how it also draws it), and its cell has the item's left and right edge
+// (column 0's label begins within its item); otherwise what does not.
 inline std::string CellsOffTheirHeaders(HWND list, int row) {
     const std::vector<ColumnSpan> spans = ColumnSpans(list, row);
     std::string off;
     for (const ColumnSpan& s : spans) {
+        if (s.hit != s.column)
+            off += "under the header of column " + std::to_string(s.column) + " is column " + std::to_string(s.hit) +
+                   "; ";
         const bool under = s.column == 0 ? s.cells.left >= s.header.left && s.cells.left < s.header.right
                                          : s.cells.left == s.header.left && s.cells.right == s.header.right;
         if (!under)
