@@ -18,6 +18,10 @@ run_native() {
     echo "== native build"
     cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build build/native -j"$jobs"
+    # Every benchmark builds (none is run) and every script parses: the
+    # scripts the README names keep working.
+    cmake --build build/native -j"$jobs" --target benchmarks
+    for script in bench/*.sh tools/*.sh; do bash -n "$script"; done
     echo "== native tests"
     ctest --test-dir build/native -j"$jobs" --output-on-failure --timeout 300
 }
@@ -27,6 +31,7 @@ run_windows() {
     cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64-posix.cmake" \
           -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build build/windows -j"$jobs"
+    cmake --build build/windows -j"$jobs" --target benchmarks
     echo "== windows tests (Wine)"
     # Wine takes its locale from LC_ALL; pin what the tests expect.
     export LC_ALL=en_US.UTF-8 WINEPREFIX="$root/build/windows/wineprefix"

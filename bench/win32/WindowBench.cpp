@@ -21,6 +21,7 @@
 
 #include "cachelist/CacheItemList.h"
 #include "platform/MessagePump.h"
+#include "platform/win32/OptionalFunctions.h"
 #include "platform/Text.h"
 #include "platform/win32/WideCast.h"
 #include "resources/resource.h"
@@ -110,8 +111,13 @@ int wmain(int argc, wchar_t** argv) {
     }
     const std::wstring database = argv[1];
     const int repeats = argc > 2 ? std::max(1, _wtoi(argv[2])) : 3;
-    INITCOMMONCONTROLSEX init{sizeof init, 0xFF};
-    InitCommonControlsEx(&init);
+    // As the program does it: comctl32 is bound late, so its newer function
+    // is looked up (platform/win32/OptionalFunctions.h).
+    InitCommonControls();
+    if (const auto initEx = InitCommonControlsExApi()) {
+        INITCOMMONCONTROLSEX init{sizeof init, 0xFF};
+        initEx(&init);
+    }
 
     double unanswered = 1e30;
     double open = 1e30, sort = 1e30, sortLength = 1e30, selectAll = 1e30, stop = 1e30, scan = 1e30;

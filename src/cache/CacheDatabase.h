@@ -22,6 +22,7 @@
 
 struct CacheEntry;
 struct sqlite3;
+struct sqlite3_stmt;
 
 // What became of one body that was to be written to a file.
 enum class BodyOutcome : std::int32_t {
@@ -47,6 +48,33 @@ struct BodyResult {
 // it after dispatching the waiting messages of every row; the main window
 // sets it for the Stop command.
 extern bool loadStopRequested;
+
+// Owners of a SQLite connection and of a prepared statement: each closes
+// (finalizes) the handle it holds when it is given another, reset or ended.
+class SqliteConnection {
+public:
+    SqliteConnection() = default;
+    ~SqliteConnection() { Reset(); }
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+    void Reset(sqlite3* handle = nullptr);
+    sqlite3* Get() const { return handle_; }
+
+private:
+    sqlite3* handle_ = nullptr;
+};
+class SqliteStatement {
+public:
+    SqliteStatement() = default;
+    ~SqliteStatement() { Reset(); }
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+    void Reset(sqlite3_stmt* handle = nullptr);
+    sqlite3_stmt* Get() const { return handle_; }
+
+private:
+    sqlite3_stmt* handle_ = nullptr;
+};
 
 // Receives the entries of a scan, and holds the connection used to extract bodies.
 class CacheEntrySink {
@@ -89,8 +117,19 @@ public:
     // The evidence of the database last given to OpenBodyDatabase; empty
     // after CloseBodyDatabase.
     const EvidenceSet& evidence() const { return evidence_; }
+    // Finalizes and closes what a scan into this sink left open: one that
+    // never returned, because a fault inside it was caught further out and
+    // its frames were unwound without their destructors. Every scan closes
+    // its own on every way it returns; the next scan and the sink's end call
+    // this too.
+    void CloseScan();
 
     sqlite3* bodyDatabase = nullptr;
+    // The running scan's connection and statement (the statement is declared
+    // last, so it is finalized first). They are held here, not on the scan's
+    // stack, so that CloseScan can reach them after a fault.
+    SqliteConnection scanDatabase;
+    SqliteStatement scanStatement;
 
 private:
     BodyResult ExtractBodyTo(std::int32_t entryId, const char16_t* targetPath);

@@ -204,6 +204,10 @@ public:
     // The small image list (the system's, or an empty 16 x 16 one), the
     // large one when asked for, and the header's two sort arrows.
     void CreateImageLists();
+    // Takes the sort arrows off the header and releases them, which no
+    // control does (the list control releases the image lists it was given
+    // itself, but for the system's); for the window's destruction.
+    void ReleaseImageLists();
     std::int32_t RowCount();
     // The record of `row` (through viewRows), with its array index when
     // `index` is given; null when the row does not exist or names no record.

@@ -11,11 +11,16 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import harness   # noqa: E402
+from dialogs import COLUMN_TITLES, read_dialog, wait_closed, wait_dialog   # noqa: E402
 from harness import windows_only   # noqa: E402
 
 REAL_DB = harness.ROOT.parent / "shared" / "fixtures" / "real" / "mackeeper_cache.db"
 SAVE_SWITCHES = ["/stext", "/stab", "/stabular", "/scomma", "/shtml", "/sverhtml", "/sxml"]   # filter 1 ... 7
 IDM_SAVE_SELECTED, IDM_HTML_REPORT_ALL = 40001, 40006
+IDM_ABOUT, IDM_PROPERTIES, IDM_CHOOSE_COLUMNS, IDM_AUTO_SIZE_COLUMNS, IDM_COPY_CACHE_FILES = (
+    40003, 40009, 40011, 40012, 40025)
+COLUMNS, COLUMN_LIST, MOVE_UP, WIDTH, HIDE, DEFAULT = "Column Settings", 1001, 1003, 1005, 1007, 1008
+COPY, PROPERTIES, ABOUT = "Copy Selected Files To...", "Properties", "Drovemark"
 
 
 def real_copy(program):
@@ -247,6 +252,136 @@ def test_at_144_dpi_every_size_is_half_as_large_again(program):
     assert width(large) - width(normal) == 8, (normal, large)
 
 
+def cells_off_their_headers(running):
+    """What the list shows away from its own header (empty when nothing), and the titles in the header's
+    order: `window_probe cells` tells where each visible column's cells and header item are, and which
+    column the list finds under the middle of each header item."""
+    shown = [line.split("\t") for line in running.probe("cells").splitlines()]
+    off = []
+    for column, cell_left, cell_right, head_left, head_right, found, title in shown:
+        cell_left, cell_right, head_left, head_right = (int(v) for v in (cell_left, cell_right, head_left, head_right))
+        if found not in (column, "-"):   # "-": out of sight
+            off.append("under %s the list finds column %s" % (title, found))
+        under = (head_left <= cell_left < head_right if column == "0"
+                 else (cell_left, cell_right) == (head_left, head_right))
+        if not under:
+            off.append("%s cells %d..%d under %d..%d" % (title, cell_left, cell_right, head_left, head_right))
+    return off, [c[6] for c in shown]
+
+
+def look_at_the_right_end(running, screenshot):
+    """Scrolls the list to its last columns beside rows with ETags, takes a screenshot there; what
+    cells_off_their_headers tells."""
+    running.probe("scroll", 20)   # to the end
+    running.probe("select", 150)
+    result = cells_off_their_headers(running)
+    running.screenshot(screenshot)
+    return result
+
+
+def choose_columns(running, steps):
+    """Opens Choose Columns, runs `steps()` in it, presses OK and waits for the dialog to close."""
+    running.probe("command", IDM_CHOOSE_COLUMNS)
+    wait_dialog(running, COLUMNS)
+    steps()
+    running.probe("click", COLUMNS, 1)
+    wait_closed(running, COLUMNS)
+
+
+def dialog_rows(running):
+    """The column settings' rows: (checked, title), top to bottom."""
+    return [(r.split("\t")[0], r.split("\t")[2]) for r in running.probe("rows", COLUMNS, COLUMN_LIST).splitlines()]
+
+
+def move_up(running, title, times):
+    for _ in range(times):
+        row = [t for _, t in dialog_rows(running)].index(title)
+        running.probe("pick", COLUMNS, COLUMN_LIST, row)
+        running.probe("click", COLUMNS, MOVE_UP)
+        running.wait_for(lambda: [t for _, t in dialog_rows(running)].index(title) == row - 1, title + " moved up")
+
+
+@windows_only
+def test_rearranged_columns_keep_their_cells_under_their_headers(program):
+    db = real_copy(program)
+    running = program.start("/loadfile", program.path_arg(db))
+    running.wait_loaded(program.path_arg(db))
+    assert cells_off_their_headers(running)[0] == []
+
+    def rearrange():
+        move_up(running, "Etag", 2)
+        row = [t for _, t in dialog_rows(running)].index("Content Length")
+        running.probe("pick", COLUMNS, COLUMN_LIST, row)
+        running.probe("click", COLUMNS, HIDE)
+        running.wait_for(lambda: dialog_rows(running)[row][0] == "0", "Content Length hidden")
+        running.probe("pick", COLUMNS, COLUMN_LIST, [t for _, t in dialog_rows(running)].index("URL"))
+        running.probe("settext", COLUMNS, WIDTH, "400")
+        running.screenshot("columns-rearranged-dialog")
+
+    choose_columns(running, rearrange)
+    running.wait_for(lambda: running.probe("layout").split("columns=")[1].split()[2] == "400", "URL 400 wide")
+    off, titles = look_at_the_right_end(running, "columns-rearranged")
+    assert titles[-4:] == ["Etag", "Content Encoding", "Referrer", "Cache-Control"], titles
+    assert "Content Length" not in titles
+    assert off == [], off
+
+    def default():
+        running.probe("click", COLUMNS, DEFAULT)
+        running.wait_for(lambda: dialog_rows(running) == [("1", t) for t in COLUMN_TITLES], "the default columns")
+
+    choose_columns(running, default)
+    running.wait_for(lambda: cells_off_their_headers(running)[1] == COLUMN_TITLES, "the default order")
+    off, _ = look_at_the_right_end(running, "columns-default")
+    assert off == [], off
+
+    # The rearranged order, kept over a restart; then Auto Size Columns.
+    choose_columns(running, lambda: move_up(running, "Etag", 2))
+    assert running.close() == 0
+    running = program.start("/loadfile", program.path_arg(db))
+    running.wait_loaded(program.path_arg(db))
+    off, titles = cells_off_their_headers(running)
+    assert titles[-4:] == ["Etag", "Content Encoding", "Referrer", "Cache-Control"], titles
+    assert off == [], off
+    widths = running.probe("layout").split("columns=")[1].split()
+    running.probe("command", IDM_AUTO_SIZE_COLUMNS)
+    running.wait_for(lambda: running.probe("layout").split("columns=")[1].split() != widths, "the columns auto sized")
+    off, _ = look_at_the_right_end(running, "columns-auto-sized")
+    assert off == [], off
+    assert running.close() == 0
+
+
+@windows_only
+def test_at_144_and_192_dpi_the_dialogs_take_the_screens_dpi(program):
+    db = real_copy(program)
+    for dpi in (144, 192):
+        scaled = lambda pixels: pixels * dpi // 96   # noqa: E731
+        set_dpi(program, dpi)
+        try:
+            running = program.start("/nosaveload", "/loadfile", program.path_arg(db))
+            running.wait_loaded(program.path_arg(db))
+            running.screenshot("main-window-%d-dpi" % dpi)
+            # The copy dialog cannot be made smaller than its minimum at this DPI.
+            running.probe("command", IDM_COPY_CACHE_FILES)
+            wait_dialog(running, COPY)
+            running.probe("resize", COPY, 100, 100)
+            running.wait_for(lambda: read_dialog(running, COPY).window[0] >= scaled(400), "the copy dialog resized")
+            assert read_dialog(running, COPY).window == (scaled(400), scaled(200))
+            running.screenshot("dialog-copy-files-smallest-%d-dpi" % dpi)
+            running.probe("click", COPY, 2)
+            wait_closed(running, COPY)
+            for command, caption, name in ((IDM_PROPERTIES, PROPERTIES, "properties"),
+                                           (IDM_CHOOSE_COLUMNS, COLUMNS, "column-settings"),
+                                           (IDM_ABOUT, ABOUT, "about")):
+                running.probe("command", command)
+                wait_dialog(running, caption)
+                running.screenshot("dialog-%s-%d-dpi" % (name, dpi))
+                running.probe("close", caption)
+                wait_closed(running, caption)
+            assert running.close() == 0
+        finally:
+            set_dpi(program, None)
+
+
 if __name__ == "__main__":
     sys.exit(harness.main([
         test_the_real_database_opens_sorted_by_the_saved_key_with_its_arrow,
@@ -256,4 +391,6 @@ if __name__ == "__main__":
         test_nosaveload_opens_the_window_and_writes_no_settings,
         test_escape_stops_a_load_and_the_list_keeps_the_rows_read,
         test_at_144_dpi_every_size_is_half_as_large_again,
+        test_rearranged_columns_keep_their_cells_under_their_headers,
+        test_at_144_and_192_dpi_the_dialogs_take_the_screens_dpi,
     ]))

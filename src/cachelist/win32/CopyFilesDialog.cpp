@@ -5,6 +5,7 @@
 #include "i18n/GetString.h"
 #include "i18n/StringIds.h"
 #include "resources/resource.h"
+#include "ui/win32/DpiScale.h"
 #include "ui/win32/WindowUtilities.h"
 
 namespace {
@@ -17,7 +18,7 @@ const ResizeRule kResizeRules[] = {
     {IDOK, 1, 1, 0},
     {IDCANCEL, 1, 1, 0},
 };
-constexpr int kMinimumWidth = 400;
+constexpr int kMinimumWidth = 400;    // at 96 DPI
 constexpr int kMinimumHeight = 200;
 
 }  // namespace
@@ -49,7 +50,7 @@ INT_PTR CopyFilesDialog::OnCommand(UINT notificationCode, WPARAM wParam, LPARAM 
 
 INT_PTR CopyFilesDialog::OnInitDialog() {
     layout.RecordChildren(dialog);
-    layout.minimumSize = SIZE{kMinimumWidth, kMinimumHeight};
+    layout.minimumSize = SIZE{ScaleForWindow(dialog, kMinimumWidth), ScaleForWindow(dialog, kMinimumHeight)};
     HWND folder = GetDlgItem(dialog, IDC_COPY_FOLDER);
     SetFocus(folder);
     EnableAutoComplete(folder);

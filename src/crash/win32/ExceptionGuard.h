@@ -7,8 +7,11 @@
 // at once, while the faulting frames still exist, owned by the faulting
 // window (ShowExceptionDialog). After it closes, the frames of the handler
 // are unwound (a C++ exception's by GCC's unwinder, which runs their
-// destructors; after a processor fault the faulting function's destructors
-// do not run) and:
+// destructors; after a processor fault or any other raised exception no
+// destructor of any unwound frame runs, since GCC's frames clean up only for
+// its own exceptions: what such a handler holds must be owned outside it, or
+// the fault caught around the work itself, as the main window's load does)
+// and:
 //   - when the user chose "Terminate Application", the process ends at once
 //     with exit code 1: nothing is saved, nothing is cleaned up;
 //   - otherwise GuardedCall returns false, the message counts as handled with

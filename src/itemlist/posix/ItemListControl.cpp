@@ -12,6 +12,7 @@ void ItemList::ShowStatusText(const char16_t*) {}
 void ItemList::SyncListView(bool) {}
 void ItemList::InsertColumns() {}
 void ItemList::CreateImageLists() {}
+void ItemList::ReleaseImageLists() {}
 std::int32_t ItemList::RowCount() { return 0; }
 ListItem* ItemList::ItemAtRow(std::int32_t, std::int32_t*) { return nullptr; }
 void ItemList::SetRowState(std::int32_t, std::uint32_t, std::uint32_t) {}

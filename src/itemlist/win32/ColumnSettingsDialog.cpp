@@ -9,8 +9,8 @@ constexpr int kTitleChars = 256;             // a column title read from the con
 constexpr int kRowColumnWidth = 200;         // the rows' one column, at 96 DPI
 constexpr int kWidthFieldChars = 3;
 constexpr UINT kMinTypedWidth = 1, kMaxTypedWidth = 999;
-constexpr std::int16_t kShownWidth = 100;    // a checked column that somehow has no width
-constexpr std::int16_t kFallbackWidth = 100; // a column without a definition
+constexpr int kShownWidth = 100;             // a checked column that somehow has no width, at 96 DPI
+constexpr int kFallbackWidth = 100;          // a column without a definition, at 96 DPI
 
 // Everything of a row that moves with it.
 struct RowContent {
@@ -61,9 +61,10 @@ std::int32_t ColumnSettingsDialog::RowColumn(int row) const {
 bool ColumnSettingsDialog::RowChecked(int row) const { return ListView_GetCheckState(Rows(), row) != 0; }
 
 std::int16_t ColumnSettingsDialog::DefaultWidth(std::int32_t column) const {
-    if (!defaults || column < 0 || column >= defaultCount) return kFallbackWidth;
     // The control's columns were inserted at the default widths scaled to its DPI.
-    return std::int16_t(ScaleForWindow(static_cast<HWND>(state.listView), defaults[column].width));
+    const bool defined = defaults && column >= 0 && column < defaultCount;
+    return std::int16_t(ScaleForWindow(static_cast<HWND>(state.listView),
+                                       defined ? defaults[column].width : kFallbackWidth));
 }
 
 INT_PTR ColumnSettingsDialog::DialogProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -229,7 +230,7 @@ void ColumnSettingsDialog::CollectRows() {
         if (!RowChecked(row))
             entry.width = 0;
         else if (entry.width == 0)
-            entry.width = kShownWidth;
+            entry.width = std::int16_t(ScaleForWindow(static_cast<HWND>(state.listView), kShownWidth));
     }
 }
 

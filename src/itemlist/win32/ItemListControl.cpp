@@ -3,7 +3,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "itemlist/ItemList.h"
+#include "itemlist/win32/ListViewBinding.h"
 #include "platform/win32/WideCast.h"
 
 namespace {
@@ -45,22 +49,39 @@ void ApplyColumnState(const ColumnState& state) {
         if (state.entries[c].position == 0) ++atZero;
     if (atZero >= 2) return;
 
-    // Placing the columns from the left, each move shifts only columns not yet placed.
+    HWND control = Control(state.listView);
+    std::vector<int> order = ColumnOrder(control);
+    const auto columns = std::int32_t(order.size());
+    // Position p goes to the first column (lowest number) at p; positions
+    // that no column holds are skipped.
+    std::vector<std::int32_t> atPosition;
     for (std::int32_t p = 0; p < state.count; ++p) {
-        for (std::int32_t c = 0; c < state.count; ++c) {
-            const ColumnPlacement& entry = state.entries[c];
-            if (entry.position != p) continue;
-            LVCOLUMNW info{};
-            info.mask = LVCF_ORDER;
-            info.iOrder = p;
-            if (entry.width >= 0 && entry.width < kMaxAppliedWidth) {
-                info.mask |= LVCF_WIDTH;
-                info.cx = entry.width;
-            }
-            SendMessageW(Control(state.listView), LVM_SETCOLUMNW, WPARAM(c), LPARAM(&info));
-            break;
-        }
+        std::int32_t found = -1;
+        for (std::int32_t c = 0; c < state.count && found < 0; ++c)
+            if (state.entries[c].position == p) found = c;
+        atPosition.push_back(found < columns ? found : -1);
     }
+    // The widths first.
+    for (std::int32_t c : atPosition) {
+        if (c < 0) continue;
+        const std::int16_t width = state.entries[c].width;
+        if (width < 0 || width >= kMaxAppliedWidth) continue;
+        LVCOLUMNW info{};
+        info.mask = LVCF_WIDTH;
+        info.cx = width;
+        SendMessageW(control, LVM_SETCOLUMNW, WPARAM(c), LPARAM(&info));
+    }
+    // Then the order, last and at once: the columns placed from the left,
+    // each move shifting only the columns not yet placed, as moving them one
+    // by one would.
+    for (std::int32_t p = 0; p < std::int32_t(atPosition.size()) && p < columns; ++p) {
+        const std::int32_t c = atPosition[std::size_t(p)];
+        const auto at = std::find(order.begin(), order.end(), c);
+        if (c < 0 || at == order.end()) continue;
+        order.erase(at);
+        order.insert(order.begin() + p, c);
+    }
+    SetColumnOrder(control, order);
 }
 
 void ItemList::ShowStatusText(const char16_t* text) {

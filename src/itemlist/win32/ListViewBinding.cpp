@@ -109,6 +109,14 @@ void ItemList::CreateImageLists() {
     if (header) SendMessageW(header, HDM_SETIMAGELIST, HDSIL_NORMAL, LPARAM(arrows));
 }
 
+void ItemList::ReleaseImageLists() {
+    if (!headerImages) return;
+    HWND header = listView ? reinterpret_cast<HWND>(SendMessageW(Control(listView), LVM_GETHEADER, 0, 0)) : nullptr;
+    if (header && IsWindow(header)) SendMessageW(header, HDM_SETIMAGELIST, HDSIL_NORMAL, 0);
+    ImageList_Destroy(ImageList(headerImages));
+    headerImages = nullptr;
+}
+
 std::int32_t ItemList::RowCount() { return listView ? viewRows.count : 0; }
 
 ListItem* ItemList::ItemAtRow(std::int32_t row, std::int32_t* index) {
@@ -367,6 +375,23 @@ void ItemList::AutoSizeColumns() {
         const auto width = SendMessageW(Control(listView), LVM_GETCOLUMNWIDTH, WPARAM(c), 0);
         if (width > 0) SendMessageW(Control(listView), LVM_SETCOLUMNWIDTH, WPARAM(c), LVSCW_AUTOSIZE);
     }
+    // The widths changed: the order last, so that the cells follow their headers.
+    SetColumnOrder(Control(listView), ColumnOrder(Control(listView)));
+}
+
+std::vector<int> ColumnOrder(HWND control) {
+    HWND header = reinterpret_cast<HWND>(SendMessageW(control, LVM_GETHEADER, 0, 0));
+    const int count = header ? int(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    std::vector<int> order(std::size_t(count > 0 ? count : 0));
+    if (order.empty() || !SendMessageW(header, HDM_GETORDERARRAY, WPARAM(order.size()), LPARAM(order.data())))
+        order.clear();
+    return order;
+}
+
+bool SetColumnOrder(HWND control, const std::vector<int>& order) {
+    if (order.empty()) return false;
+    SendMessageW(control, LVM_SETCOLUMNORDERARRAY, WPARAM(order.size()), LPARAM(order.data()));
+    return ColumnOrder(control) == order;
 }
 
 void ItemList::FocusList() {

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <vector>
+
 class ItemList;
 
 // Answers the list control's questions: a cell's text, image, indent and
@@ -13,3 +15,15 @@ class ItemList;
 // whose first column begins with the typed text, A-Z folded). True when the
 // notification was one of these, with `result` the answer for WM_NOTIFY.
 bool HandleListNotification(ItemList& list, const NMHDR* header, LRESULT& result);
+
+// The column order of the list control: its column number at each display
+// position, as its header reports it.
+std::vector<int> ColumnOrder(HWND control);
+// Sets the control's column order through the control's own order message,
+// which also makes the control measure again where each column's cells are
+// drawn; then checks that the header reports that order. Some list controls
+// (Wine's) keep the cells' places from before a width or order change made
+// any other way, and would draw cells under another column's header: after
+// every change of widths or order the program sets the order this way, last.
+// True when the header reports `order`.
+bool SetColumnOrder(HWND control, const std::vector<int>& order);

@@ -10,6 +10,7 @@
 #include "base/Descramble.h"
 #include "base/StoredTexts.h"
 #include "cache/CacheDatabase.h"
+#include "crash/win32/ExceptionGuard.h"
 #include "i18n/win32/MenuTranslation.h"
 #include "itemlist/win32/ListViewBinding.h"
 #include "platform/ErrorText.h"
@@ -38,6 +39,9 @@ constexpr int kListWidth = 400, kListHeight = 200;
 constexpr int kToolbarImagePixels = TOOLBAR_IMAGE_SIZE;
 constexpr int kTitleChars = 1024;
 constexpr int kToolTipChars = 80;
+constexpr int kLinkMargin = 5;   // left of the link caption, at 96 DPI
+// The status bar's note after a load that a fault cut short.
+constexpr char16_t kLoadFaultNote[] = u"the load was cut short by a fault";
 
 // The toolbar, left to right; a separator has no command.
 struct ToolbarButton {
@@ -89,6 +93,22 @@ const std::u16string& ReportFolder() {
     if (tempLength > 0 && tempLength + kReportName < MAX_PATH) folder = U(temp);
     return folder;
 }
+
+// The loading mode for as long as the scope lasts: it ends on every way out
+// of a load, also when a C++ exception (a failed allocation) unwinds it. A
+// processor fault unwinds the frames without running destructors
+// (crash/win32/ExceptionGuard.h): ReloadList catches those of the load
+// around the load itself.
+class LoadingModeScope {
+public:
+    explicit LoadingModeScope(MainWindow& window) : window_(window) { window_.EnterLoadingMode(); }
+    ~LoadingModeScope() { window_.LeaveLoadingMode(); }
+    LoadingModeScope(const LoadingModeScope&) = delete;
+    LoadingModeScope& operator=(const LoadingModeScope&) = delete;
+
+private:
+    MainWindow& window_;
+};
 
 }  // namespace
 
@@ -144,7 +164,7 @@ void MainWindow::OnCreate() {
     listView = CreateWindowExW(0, WC_LISTVIEWW, L"",
                                WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS |
                                    LVS_ALIGNLEFT | LVS_OWNERDATA,
-                               0, 0, kListWidth, kListHeight, window,
+                               0, 0, ScaleForWindow(window, kListWidth), ScaleForWindow(window, kListHeight), window,
                                reinterpret_cast<HMENU>(INT_PTR(IDC_LIST_VIEW)), GetModuleHandleW(nullptr), nullptr);
     app.list.Initialize(listView, 1);
     app.list.InsertColumns();
@@ -192,11 +212,15 @@ void MainWindow::CreateToolbar() {
     // the window's DPI; the 3-D greys become the system's colours, and the
     // background the button face, which the image list leaves transparent.
     const int size = ScaleForWindow(window, kToolbarImagePixels);
+    // The strip is loaded at that size for this window alone (a shared image
+    // keeps the size it was first loaded at); the image list copies it.
     auto strip = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_TOOLBAR), IMAGE_BITMAP,
                                                  size * TOOLBAR_IMAGE_COUNT, size,
-                                                 LR_LOADTRANSPARENT | LR_LOADMAP3DCOLORS | LR_SHARED));
+                                                 LR_LOADTRANSPARENT | LR_LOADMAP3DCOLORS));
     HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR24 | ILC_MASK, TOOLBAR_IMAGE_COUNT, 0);
     if (images && strip) ImageList_AddMasked(images, strip, GetSysColor(COLOR_3DFACE));
+    if (strip) DeleteObject(strip);
+    toolbarImages = images;
 
     toolbar = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS, 0, 0, 0, 0, window,
@@ -249,8 +273,8 @@ bool MainWindow::HeldDuringLoad(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             if (HIWORD(wParam) > 1) return false;   // a control's notification
             if (LOWORD(wParam) == IDM_STOP) return false;   // the stop check acts on it
-            if (LOWORD(wParam) == IDM_REFRESH) {               // one reload after this one is enough
-                reloadAfterLoad = 1;
+            if (LOWORD(wParam) == IDM_REFRESH) {
+                held.HoldReload(u"");
                 return true;
             }
             if (LOWORD(wParam) == IDM_EXIT) {
@@ -258,13 +282,15 @@ bool MainWindow::HeldDuringLoad(UINT message, WPARAM wParam, LPARAM lParam) {
                 loadStopRequested = true;
                 return true;
             }
-            commandsAfterLoad.push_back(MSG{window, message, wParam, lParam, 0, {0, 0}});
+            held.Hold(message, wParam, lParam);
             return true;
         case UM_SHOW_ADVANCED:
-            commandsAfterLoad.push_back(MSG{window, message, wParam, lParam, 0, {0, 0}});
+            held.Hold(message, wParam, lParam);
             return true;
         case UM_RELOAD:
-            reloadAfterLoad = 1;
+            held.HoldReload(u"");
+            return true;
+        case UM_RUN_HELD:   // the load's end asks again
             return true;
         case WM_DROPFILES:
             TakeDroppedFile(reinterpret_cast<HDROP>(wParam));
@@ -286,6 +312,21 @@ LRESULT MainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_ACTIVE) PostMessageW(window, UM_FOCUS_LIST, 0, 0);
+            break;
+        case WM_ENABLE:
+            // A modal command (its dialog disables the window) holds the list:
+            // Find Next waits with it. Held commands that waited for a dialog
+            // other than their own go on when it has ended (a held command's
+            // own asks for the next one itself, after what it posted).
+            EnableFindDialog();
+            if (wParam && !runningHeld && !held.Empty()) PostMessageW(window, UM_RUN_HELD, 0, 0);
+            break;
+        case WM_DESTROY:
+            // The image lists the window made; the controls do not release them.
+            if (toolbar) SendMessageW(toolbar, TB_SETIMAGELIST, 0, 0);
+            if (toolbarImages) ImageList_Destroy(toolbarImages);
+            toolbarImages = nullptr;
+            app.list.ReleaseImageLists();
             break;
         case WM_SETTEXT:
             if (!BeginsWithProgramName(reinterpret_cast<const wchar_t*>(lParam))) return 0;
@@ -334,13 +375,18 @@ LRESULT MainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case UM_FOCUS_LIST:
             app.list.FocusList();
             break;
+        case UM_RUN_HELD:
+            RunNextHeld();
+            break;
     }
 
     // The find dialog's requests.
     if (findMessage != 0 && message == findMessage && lParam) {
         const auto* request = reinterpret_cast<const FINDREPLACEW*>(lParam);
         if (request->Flags & FR_FINDNEXT) {
-            if (loadingState == 0) app.list.FindNext();
+            // Not while a load or a modal command holds the list (the dialog is
+            // disabled then; a request that comes anyway is dropped).
+            if (loadingState == 0 && IsWindowEnabled(window)) app.list.FindNext();
         } else if (request->Flags & FR_DIALOGTERM) {
             findDialog = nullptr;
             app.list.FocusList();
@@ -361,7 +407,7 @@ void MainWindow::TakeDroppedFile(HDROP drop) {
     if (length == 0 || DragQueryFileW(drop, 0, name.data(), length + 1) != length) name.assign(1, L'\0');
     DragFinish(drop);
     if (loadingState == 1) {
-        if (name[0]) droppedAfterLoad = U(name.c_str());   // the last drop wins
+        if (name[0]) held.HoldReload(U(name.c_str()));   // the last drop wins
         return;
     }
     platform::CopyWhole(U(name.c_str()), app.options.cacheDbFilename, limits::kPathChars);
@@ -374,7 +420,7 @@ void MainWindow::DrawLinkCaption(const DRAWITEMSTRUCT& item) {
     HGDIOBJ previous = SelectObject(item.hDC, linkFont);
     DRAWTEXTPARAMS margins{};
     margins.cbSize = sizeof margins;
-    margins.iLeftMargin = ScaleForWindow(window, 5);
+    margins.iLeftMargin = ScaleForWindow(window, kLinkMargin);
     std::wstring text = WZ(linkCaption);
     DrawTextExW(item.hDC, &text[0], int(text.size()), &area, DT_VCENTER | DT_SINGLELINE, &margins);
     SelectObject(item.hDC, previous);
@@ -448,6 +494,7 @@ void MainWindow::EnterLoadingMode() {
     SetMenu(window, stopMenu);
     loadStopRequested = false;
     loadingState = 1;
+    EnableFindDialog();
     // The buttons of commands that need rows look as disabled as they are.
     UpdateCommandStates(nullptr);
     // The disabled list cannot hold the focus: the window takes it, so that
@@ -461,49 +508,62 @@ void MainWindow::LeaveLoadingMode() {
     SetMenu(window, mainMenu);
     loadStopRequested = false;
     loadingState = 0;
+    EnableFindDialog();
+}
+
+void MainWindow::EnableFindDialog() {
+    if (findDialog && IsWindow(findDialog)) EnableWindow(findDialog, loadingState == 0 && IsWindowEnabled(window));
 }
 
 void MainWindow::ReloadList() {
-    EnterLoadingMode();
     CacheItemList& list = app.list;
-    // The old rows go before repainting is turned off, so the list shows
-    // empty while it loads rather than rows that are no longer there.
-    list.DeleteAllRows();
-    UpdateWindow(listView);
-    list.SetRedraw(false);
-    void* cursor = platform::ShowWaitCursor();
-    list.itemCount = 0;
-    list.LoadItems();
-    if (!ended) {
-        list.SyncListView(true);
-        ShowListStatus();
+    {
+        LoadingModeScope loading(*this);
+        // The old rows go before repainting is turned off, so the list shows
+        // empty while it loads rather than rows that are no longer there.
+        list.DeleteAllRows();
+        UpdateWindow(listView);
+        list.SetRedraw(false);
+        void* cursor = platform::ShowWaitCursor();
+        list.itemCount = 0;
+        // The load, and then showing its rows, each inside the exception
+        // guard: after a fault and Continue the window goes on here. The
+        // scan's frames are gone, so its database is closed here; the rows
+        // read before the fault are shown.
+        auto load = [&list] { list.LoadItems(); };
+        if (!GuardedCall(window, load)) {
+            list.CloseScan();
+            list.scanProblem = kLoadFaultNote;
+        }
+        if (!ended) {
+            auto show = [this, &list] {
+                list.SyncListView(true);
+                ShowListStatus();
+            };
+            GuardedCall(window, show);
+        }
+        platform::RestoreCursor(cursor);
+        list.FocusList();
+        list.SetRedraw(true);
+        const std::u16string title = TitleText();
+        SetWindowTextW(window, W(title.c_str()));
     }
-    platform::RestoreCursor(cursor);
-    list.FocusList();
-    list.SetRedraw(true);
-    const std::u16string title = TitleText();
-    SetWindowTextW(window, W(title.c_str()));
-    LeaveLoadingMode();
     ++loadsDone;
     RunWhatWaited();
 }
 
 void MainWindow::RunWhatWaited() {
-    std::vector<MSG> commands;
-    commands.swap(commandsAfterLoad);
-    std::u16string dropped;
-    dropped.swap(droppedAfterLoad);
-    const bool reload = reloadAfterLoad != 0;
-    reloadAfterLoad = 0;
-    if (ended) return;   // the run is over: nothing more is done
+    if (ended) {   // the run is over: nothing more is done
+        held.Clear();
+        return;
+    }
     if (closeAfterLoad) {
         closeAfterLoad = 0;
+        held.Clear();
         PostMessageW(window, WM_CLOSE, 0, 0);
         return;
     }
-    if (!dropped.empty()) platform::CopyWhole(dropped, app.options.cacheDbFilename, limits::kPathChars);
-    if (reload || !dropped.empty()) PostMessageW(window, UM_RELOAD, 0, 0);
-    for (const MSG& m : commands) PostMessageW(window, m.message, m.wParam, m.lParam);
+        if (name[0]) held.HoldReload(U(name.c_str()));   // the last drop wins
 }
 
 // ---------------------------------------------------------------- the end

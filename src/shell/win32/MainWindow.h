@@ -11,11 +11,17 @@
 // change the items or rows under the load, or start a load inside it:
 //   - Escape and Stop end the scan after its current row;
 //   - a close or the end of the session stops the load, then closes;
-//   - a dropped file, Refresh and every other command wait until it ends
-//     and then run in the order they came;
-//   - header clicks, double clicks and the context menu are not acted on.
+//   - a dropped file, Refresh and every other command wait in `held` until
+//     it ends and then run in the order they came, one at a time: each after
+//     the one before has returned (its dialog closed, its reload done);
+//   - header clicks, double clicks, the context menu and the find dialog's
+//     Find Next are not acted on (the find dialog is disabled).
+// The loading mode ends on every way out of a load (LoadingModeScope): a
+// fault inside the load is caught around the load itself, the window goes
+// on with the rows read so far and the database is closed.
 
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <cstdint>
@@ -23,6 +29,7 @@
 #include <vector>
 
 #include "Limits.h"
+#include "shell/win32/HeldCommands.h"
 #include "window/win32/FrameWindow.h"
 
 class AppState;
@@ -42,6 +49,7 @@ constexpr UINT UM_SELECTION_CHANGED = 0x402;   // selection changes, at most one
 constexpr UINT UM_RELOAD = 0x415;              // (re)load the cache database
 constexpr UINT UM_SHOW_ADVANCED = 0x418;       // no database found: ask for one
 constexpr UINT UM_FOCUS_LIST = 0x428;          // the window was activated
+constexpr UINT UM_RUN_HELD = 0x429;            // run the next command held during a load
 
 class MainWindow : public FrameWindow {
 public:
@@ -66,7 +74,10 @@ public:
     // inside). False when either fails.
     bool Create();
 
-    // Empties the list and loads the cache database into it, in the loading mode.
+    // Empties the list and loads the cache database into it, in the loading
+    // mode. A fault inside the load shows the exception dialog; with Continue
+    // the list shows the rows read before it, the status bar says the load
+    // was cut short, and the database is closed.
     void ReloadList();
     void EnterLoadingMode();
     void LeaveLoadingMode();
@@ -125,14 +136,14 @@ public:
     std::int32_t loadingState = 0;            // 1 while a load runs
     std::int32_t loadsDone = 0;               // loads that have run to their end or were stopped
     HMENU stopMenu = nullptr;                 // menu 109, the bar while loading
+    HIMAGELIST toolbarImages = nullptr;       // the toolbar's buttons, released at WM_DESTROY
     HWND listView = nullptr;
     AppState& app;
 
     // What waits for the running load to end (see the top of this file).
     std::int32_t closeAfterLoad = 0;
-    std::int32_t reloadAfterLoad = 0;
-    std::u16string droppedAfterLoad;          // the last file dropped during the load
-    std::vector<MSG> commandsAfterLoad;       // WM_COMMAND and UM_SHOW_ADVANCED, in order
+    HeldCommands held;                        // commands, reloads and drops, in the order they came
+    std::int32_t runningHeld = 0;             // 1 while a held command runs
     // Set once the run's end has run (settings saved, report deleted, quit
     // posted); a second WM_DESTROY or end of session does not save again.
     std::int32_t ended = 0;
@@ -141,8 +152,12 @@ private:
     void CreateToolbar();
     void DrawLinkCaption(const DRAWITEMSTRUCT& item);
     void TakeDroppedFile(HDROP drop);
-    // After a load: closes, reloads or replays what came during it.
+    // After a load: closes, or starts replaying what came during it.
     void RunWhatWaited();
+    // Runs the first held command and, once it has returned, asks for the next.
+    void RunNextHeld();
+    // The find dialog, when open, is enabled exactly when the window is and no load runs.
+    void EnableFindDialog();
     // Whether the message must wait for (or be dropped during) the running load.
     bool HeldDuringLoad(UINT message, WPARAM wParam, LPARAM lParam);
 };

@@ -6,13 +6,15 @@
 #include "itemlist/ItemList.h"
 #include "platform/win32/WideCast.h"
 #include "resources/resource.h"
+#include "ui/win32/DpiScale.h"
 #include "ui/win32/WindowUtilities.h"
 
 namespace {
 
-constexpr int kLabelPadding = 10;          // pixels beside the widest title
-constexpr int kRoomBelowRows = 21;         // pixels below the last row, besides the button
-constexpr int kButtonMargin = 5;           // pixels below the OK button
+// Pixels at 96 DPI, scaled to the dialog's.
+constexpr int kLabelPadding = 10;          // beside the widest title
+constexpr int kRoomBelowRows = 21;         // below the last row, besides the button
+constexpr int kButtonMargin = 5;           // below the OK button
 constexpr COLORREF kFieldText = RGB(0, 0, 192);
 
 // A control's styles and its rectangle in the dialog's client coordinates.
@@ -91,12 +93,13 @@ void PropertiesDialog::BuildRows() {
             SIZE size{};
             if (GetTextExtentPoint32W(dc, title, lstrlenW(title), &size) && size.cx > widest) widest = size.cx;
         }
-        labelWidth = list.columnCount > 0 ? widest + kLabelPadding : 0;
+        labelWidth = list.columnCount > 0 ? widest + ScaleForWindow(dialog, kLabelPadding) : 0;
         ReleaseDC(dialog, dc);
     }
     const int fieldX = field.rect.left + (labelWidth - label.width());
     const int fieldWidth = field.width() - (labelWidth - label.width());
     const int fieldHeight = rowsPerField * field.height();
+    const int gap = ScaleForWindow(dialog, rowGap);
 
     int y = 0;
     for (std::int32_t i = 0; i < list.columnCount; ++i) {
@@ -110,14 +113,15 @@ void PropertiesDialog::BuildRows() {
         if (caption.size() >= std::size_t(limits::kStatusTextChars)) caption.resize(limits::kStatusTextChars - 1);
         SetWindowTextW(rowLabel, W(caption.c_str()));
         SetWindowTextW(rowField, W(list.ItemText(&item, i, 0)));
-        y += fieldHeight + rowGap;
+        y += fieldHeight + gap;
     }
 
     // The dialog grows or shrinks to the rows and the button, keeping its place.
     RECT window, client;
     GetWindowRect(dialog, &window);
     GetClientRect(dialog, &client);
-    const int height = (window.bottom - window.top) - client.bottom + ShapeOf(dialog, IDOK).height() + y + kRoomBelowRows;
+    const int height = (window.bottom - window.top) - client.bottom + ShapeOf(dialog, IDOK).height() + y +
+                       ScaleForWindow(dialog, kRoomBelowRows);
     SetWindowPos(dialog, nullptr, 0, 0, (window.right - window.left) + 1, height, SWP_NOMOVE | SWP_NOZORDER);
 }
 
@@ -125,6 +129,7 @@ void PropertiesDialog::PlaceOkButton() {
     const ControlShape button = ShapeOf(dialog, IDOK);
     RECT client;
     GetClientRect(dialog, &client);
-    MoveWindow(GetDlgItem(dialog, IDOK), button.rect.left, client.bottom - button.height() - kButtonMargin,
+    MoveWindow(GetDlgItem(dialog, IDOK), button.rect.left,
+               client.bottom - button.height() - ScaleForWindow(dialog, kButtonMargin),
                button.width() + 1, button.height() + 1, TRUE);
 }

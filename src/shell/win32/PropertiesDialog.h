@@ -29,11 +29,11 @@ public:
     const ListItem& item;
     ItemList& list;
     std::int32_t rowsPerField;   // a field is this many pattern heights tall
-    std::int32_t rowGap;         // pixels between one row and the next
+    std::int32_t rowGap;         // pixels between one row and the next, at 96 DPI
 
 private:
     // One label and one field per column, and the dialog sized to them.
     void BuildRows();
-    // OK in the bottom-right corner, 5 pixels above the bottom edge.
+    // OK in the bottom-right corner, 5 pixels (at 96 DPI) above the bottom edge.
     void PlaceOkButton();
 };

@@ -5,7 +5,9 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include "platform/ErrorText.h"
 #include "platform/win32/OptionalFunctions.h"
+#include "report/ErrorBox.h"
 #include "resources/resource.h"
 #include "shell/AppState.h"
 #include "shell/Startup.h"
@@ -34,17 +36,26 @@ int RunWindowed(AppState& app) {
         return 1;
     }
     CoInitialize(nullptr);
+    int exitCode = 0;
     {
         MainWindow main(app);
-        main.Create();
-        // The window opens maximized when it was closed so; "/nosaveload" read no placement.
-        ShowWindow(main.window, app.placement.showCommand == kShowMaximized ? SW_SHOWMAXIMIZED : SW_SHOW);
-        UpdateWindow(main.window);
-        HACCEL accelerators = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_ACCELERATORS));
-        RunMessageLoop(main.window, accelerators);
+        if (!main.Create()) {
+            // Without its window the run could only wait for ever: say why and end.
+            const DWORD error = GetLastError();
+            std::u16string message = u"Error: Cannot create the main window.";
+            if (error) message += u"\r\n" + FormatErrorMessage(int(error));
+            platform::ShowErrorMessage(message, u"Error", nullptr);
+            exitCode = 1;
+        } else {
+            // The window opens maximized when it was closed so; "/nosaveload" read no placement.
+            ShowWindow(main.window, app.placement.showCommand == kShowMaximized ? SW_SHOWMAXIMIZED : SW_SHOW);
+            UpdateWindow(main.window);
+            HACCEL accelerators = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_ACCELERATORS));
+            RunMessageLoop(main.window, accelerators);
+        }
         // Only now, with no message left to handle, do the items go.
         app.ReleaseList();
     }
     CoUninitialize();
-    return 0;
+    return exitCode;
 }

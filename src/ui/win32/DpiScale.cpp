@@ -4,9 +4,13 @@
 
 namespace {
 constexpr int kBaseDpi = 96;
+int dpiForTest = 0;
 }  // namespace
 
+void SetDpiForTest(int dpi) { dpiForTest = dpi > 0 ? dpi : 0; }
+
 int WindowDpi(HWND window) {
+    if (dpiForTest > 0) return dpiForTest;
     if (auto dpiForWindow = DpiForWindowApi()) {
         const UINT dpi = window ? dpiForWindow(window) : 0;
         if (dpi > 0) return int(dpi);

@@ -13,5 +13,10 @@ int WindowDpi(HWND window);
 // `pixels` at 96 DPI scaled to `dpi`, rounded to the nearest pixel.
 int ScaleToDpi(int pixels, int dpi);
 
-// `pixels` at 96 DPI scaled to the DPI of `window`.
+// `pixels` at 96 DPI scaled to the DPI of `window`. Every pixel size of the
+// program goes through it.
 int ScaleForWindow(HWND window, int pixels);
+
+// Test seam: while `dpi` is above 0, WindowDpi answers it for every window,
+// as on a screen of that DPI; 0 puts the real lookup back.
+void SetDpiForTest(int dpi);

@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "resources/resource.h"
 #include "support/win32/GuiTestSupport.h"
+#include "ui/win32/DpiScale.h"
 
 using guitest::ChildRect;
 using guitest::Checked;
@@ -202,4 +203,25 @@ TEST_F(CopyFilesDialogTest, ResizingStretchesTheFolderMovesTheButtonsAndKeepsThe
     EXPECT_EQ(grip.right - grip.left, GetSystemMetrics(SM_CXHSCROLL));
     EXPECT_EQ(shrunk.right - shrunk.left, 400);
     EXPECT_EQ(shrunk.bottom - shrunk.top, 200);
+}
+
+TEST_F(CopyFilesDialogTest, TheMinimumSizeIsScaledToTheDialogsDpi) {
+    struct Case {
+        int dpi;
+        int width, height;
+    } cases[] = {{96, 400, 200}, {144, 600, 300}, {192, 800, 400}};
+    for (const Case& c : cases) {
+        SetDpiForTest(c.dpi);
+        CopyFilesDialog d(Options(u"C:\\start", 1, 0, 0));
+        RECT shrunk{};
+        WhenShown([&] { return d.dialog; }, [&](HWND dialog) {
+            SetWindowPos(dialog, nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER);
+            GetWindowRect(dialog, &shrunk);
+            Click(dialog, IDCANCEL);
+        });
+        d.DoModal(nullptr);
+        SetDpiForTest(0);
+        EXPECT_EQ(shrunk.right - shrunk.left, c.width) << c.dpi;
+        EXPECT_EQ(shrunk.bottom - shrunk.top, c.height) << c.dpi;
+    }
 }

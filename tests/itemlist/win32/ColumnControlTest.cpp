@@ -15,6 +15,7 @@
 #include "settings/ConfigStore.h"
 #include "support/FakeItemList.h"
 #include "support/TestFiles.h"
+#include "support/win32/ColumnGeometry.h"
 
 using namespace testsupport;
 
@@ -99,6 +100,41 @@ TEST_F(ListControlTest, AppliesPositionsAndOnlyWidthsBelow2000) {
     EXPECT_EQ(ControlWidth(3), 80);    // the inserted width
     EXPECT_EQ(ControlWidth(4), 120);   // not touched at all
     EXPECT_EQ(ControlWidth(5), 1999);
+}
+
+TEST_F(ListControlTest, AppliedLayoutsAndAutoSizedColumnsKeepTheCellsUnderTheirHeaders) {
+    LVITEMW row{};
+    row.mask = LVIF_TEXT;
+    row.pszText = const_cast<wchar_t*>(L"first cell");
+    ASSERT_EQ(SendMessageW(control_, LVM_INSERTITEMW, 0, LPARAM(&row)), 0);
+    for (int c = 1; c < kFakeColumnCount; ++c) {
+        std::wstring text = L"cell of column " + std::to_wstring(c);
+        LVITEMW cell{};
+        cell.iSubItem = c;
+        cell.pszText = &text[0];
+        SendMessageW(control_, LVM_SETITEMTEXTW, 0, LPARAM(&cell));
+    }
+    ASSERT_EQ(guitest::CellsOffTheirHeaders(control_, 0), "");
+    const std::vector<int> moved = {0, 1, 2, 3, 4, 5, 6, 7, 10, 8, 9, 11};   // column 10 two places up
+    auto apply = [&](const std::vector<int>& order, int hidden, int wide) {
+        for (int p = 0; p < kFakeColumnCount; ++p) {
+            const int c = order[std::size_t(p)];
+            const int width = c == hidden ? 0 : c == wide ? 400 : list_.columns[c].width;
+            list_.columnState.entries[c] = {std::int16_t(width), std::int16_t(p)};
+        }
+        list_.ApplyColumnState();
+    };
+    apply(moved, 3, 2);
+    EXPECT_EQ(ControlOrder(), moved);
+    EXPECT_EQ(ControlWidth(3), 0);
+    EXPECT_EQ(ControlWidth(2), 400);
+    EXPECT_EQ(guitest::CellsOffTheirHeaders(control_, 0), "") << "a layout applied";
+    apply(Identity(), -1, -1);
+    EXPECT_EQ(guitest::CellsOffTheirHeaders(control_, 0), "") << "the default layout applied";
+    apply(moved, -1, -1);
+    list_.AutoSizeColumns();
+    EXPECT_EQ(ControlOrder(), moved);
+    EXPECT_EQ(guitest::CellsOffTheirHeaders(control_, 0), "") << "auto sized";
 }
 
 TEST_F(ListControlTest, TwoColumnsAtPositionZeroAreNotApplied) {

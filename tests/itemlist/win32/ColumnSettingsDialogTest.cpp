@@ -15,6 +15,7 @@
 #include "resources/resource.h"
 #include "support/FakeItemList.h"
 #include "support/win32/GuiTestSupport.h"
+#include "ui/win32/DpiScale.h"
 
 using namespace testsupport;
 using guitest::Click;
@@ -325,6 +326,38 @@ TEST_F(ColumnSettingsTest, DefaultThenOkRestoresColumnOrderDefaultWidthsAndEvery
     EXPECT_EQ(selected, std::vector<int>{0});
     EXPECT_EQ(Order(), Identity());
     EXPECT_EQ(Widths(), std::vector<int>(std::begin(kDefaultWidth), std::end(kDefaultWidth)));
+}
+
+TEST_F(ColumnSettingsTest, AColumnShownWithoutADefaultWidthGetsOneScaledToTheListsDpi) {
+    // URL (2) is hidden; the dialog shows it at the width it has no
+    // definition for: none given at all, or a definition of width 0.
+    std::vector<ColumnDef> zeroWidth(list_.columns, list_.columns + list_.columnCount);
+    zeroWidth[2].width = 0;
+    struct Case {
+        const char* name;
+        const ColumnDef* defaults;
+        std::int32_t count;
+    } cases[] = {{"no definitions", nullptr, 0}, {"a definition of width 0", zeroWidth.data(), kFakeColumnCount}};
+    for (int dpi : {96, 144, 192})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << dpi << " DPI, " << c.name);
+            StartLayout();
+            SetDpiForTest(dpi);
+            guitest::Watchdog watchdog;
+            guitest::WhenShown(
+                [] {
+                    std::vector<HWND> found = guitest::ThreadDialogs(L"Column Settings");
+                    return found.empty() ? HWND(nullptr) : found.front();
+                },
+                [](HWND dialog) {
+                    CheckRow(dialog, RowOf(dialog, 2), true);
+                    Click(dialog, IDOK);
+                });
+            const bool applied = RunColumnSettings(c.defaults, c.count, owner_, control_);
+            SetDpiForTest(0);
+            EXPECT_TRUE(applied);
+            EXPECT_EQ(Widths()[2], ScaleToDpi(100, dpi));
+        }
 }
 
 TEST_F(ColumnSettingsTest, CancelAfterChangesLeavesTheListExactlyAsItWas) {

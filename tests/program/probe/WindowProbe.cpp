@@ -24,6 +24,15 @@
 //                                    buttons, the columns' widths
 //   window_probe select ROW...       selects exactly these rows of the list,
 //                                    the first one focused and scrolled to
+//   window_probe scroll N            scrolls the list N pages to the right
+//   window_probe cells               for every column with a width, in the
+//                                    header's order: its number, where the
+//                                    list puts its cells in the top row shown
+//                                    (left, right; column 0 its label), where
+//                                    its header item is, the column the list
+//                                    finds in that row under the middle of the
+//                                    item (-1: none; "-": out of sight), and
+//                                    its title
 //
 // The program's dialogs, found by their caption (waiting up to 10 s for one
 // to show):
@@ -341,6 +350,54 @@ int Layout(HWND main) {
     return 0;
 }
 
+int Cells(HWND main) {
+    HWND list = Child(main, WC_LISTVIEWW);
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    RemoteBlock block(list, 256 * sizeof(wchar_t) + sizeof(HDITEMW) + sizeof(RECT));
+    if (!header || !block.ok()) return 1;
+    const int count = int(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    const int top = int(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+    for (int position = 0; position < count; ++position) {
+        const int c = int(SendMessageW(header, HDM_ORDERTOINDEX, position, 0));
+        if (SendMessageW(list, LVM_GETCOLUMNWIDTH, c, 0) <= 0) continue;
+        RECT cells{c == 0 ? LVIR_LABEL : LVIR_BOUNDS, c, 0, 0};
+        block.Write(0, &cells, sizeof cells);
+        SendMessageW(list, LVM_GETSUBITEMRECT, top, LPARAM(block.at(0)));
+        block.Read(0, &cells, sizeof cells);
+        RECT item{};
+        SendMessageW(header, HDM_GETITEMRECT, c, LPARAM(block.at(0)));
+        block.Read(0, &item, sizeof item);
+        MapWindowPoints(header, list, reinterpret_cast<POINT*>(&item), 2);
+        HDITEMW title{};
+        title.mask = HDI_TEXT;
+        title.cchTextMax = 256;
+        title.pszText = reinterpret_cast<wchar_t*>(block.at(sizeof title));
+        block.Write(0, &title, sizeof title);
+        SendMessageW(header, HDM_GETITEMW, c, LPARAM(block.at(0)));
+        wchar_t text[256] = L"";
+        block.Read(sizeof title, text, sizeof text);
+        text[255] = 0;
+        LVHITTESTINFO hit{};
+        hit.pt.x = (item.left + item.right) / 2;
+        RECT rowRect{LVIR_BOUNDS, 0, 0, 0};
+        block.Write(0, &rowRect, sizeof rowRect);
+        SendMessageW(list, LVM_GETITEMRECT, top, LPARAM(block.at(0)));
+        block.Read(0, &rowRect, sizeof rowRect);
+        hit.pt.y = (rowRect.top + rowRect.bottom) / 2;
+        block.Write(0, &hit, sizeof hit);
+        const bool onRow = SendMessageW(list, LVM_SUBITEMHITTEST, 0, LPARAM(block.at(0))) == top;
+        block.Read(0, &hit, sizeof hit);
+        RECT client{};
+        GetClientRect(list, &client);
+        const bool inSight = hit.pt.x >= client.left && hit.pt.x < client.right;
+        const std::wstring found = !inSight ? L"-" : std::to_wstring(onRow ? hit.iSubItem : -1);
+        PrintLine(std::to_wstring(c) + L"\t" + std::to_wstring(cells.left) + L"\t" + std::to_wstring(cells.right) +
+                  L"\t" + std::to_wstring(item.left) + L"\t" + std::to_wstring(item.right) + L"\t" + found +
+                  L"\t" + text);
+    }
+    return 0;
+}
+
 int Resume(HWND main) {
     HANDLE thread = WindowThread(main, THREAD_SUSPEND_RESUME);
     if (!thread) return 1;
@@ -373,6 +430,13 @@ int wmain(int argc, wchar_t** argv) {
     if (what == L"pauseload") return PauseLoad(main);
     if (what == L"resume") return Resume(main);
     if (what == L"layout") return Layout(main);
+    if (what == L"cells") return Cells(main);
+    if (what == L"scroll" && argc >= 3) {
+        // As a click in the scroll bar beside its thumb does it.
+        HWND list = Child(main, WC_LISTVIEWW);
+        for (int i = 0; i < _wtoi(argv[2]); ++i) SendMessageW(list, WM_HSCROLL, SB_PAGERIGHT, 0);
+        return 0;
+    }
     if (what == L"column" && argc >= 3) return Column(main, _wtoi(argv[2]));
     if (what == L"select") return SelectRows(main, argc - 2, argv + 2);
     if (what == L"command" && argc >= 3) return PostMessageW(main, WM_COMMAND, MAKEWPARAM(_wtoi(argv[2]), 0), 0) ? 0 : 1;

@@ -13,6 +13,7 @@
 #include "resources/resource.h"
 #include "shell/CommandLineExport.h"
 #include "shell/win32/MessageLoop.h"
+#include "support/win32/ColumnGeometry.h"
 
 using namespace windowtest;
 using guitest::Checked;
@@ -94,6 +95,82 @@ TEST_F(ColumnsAndFindTest, ChooseColumnsHidesAColumnForTheWindowTheSavedSettings
     EXPECT_EQ(html.find(testsupport::Utf16Bytes(u"server-107")), std::string::npos);
 }
 
+namespace {
+
+// The row of the column settings dialog that stands for `column`.
+int DialogRowOf(HWND dialog, int column) {
+    HWND rows = GetDlgItem(dialog, IDC_COLS_LIST);
+    for (int row = 0; row < ListView_GetItemCount(rows); ++row) {
+        LVITEMW item{};
+        item.mask = LVIF_PARAM;
+        item.iItem = row;
+        ListView_GetItem(rows, &item);
+        if (item.lParam == column) return row;
+    }
+    return -1;
+}
+void SelectDialogRow(HWND dialog, int column) {
+    ListView_SetItemState(GetDlgItem(dialog, IDC_COLS_LIST), DialogRowOf(dialog, column), LVIS_SELECTED | LVIS_FOCUSED,
+                          LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+}  // namespace
+
+// Rearranged as a new user does it, the columns' cells stay under their own
+// headers: after the column settings' OK, after Default, and after Auto Size
+// Columns on the order the settings kept over a restart.
+TEST_F(ColumnsAndFindTest, CellsStayUnderTheirHeadersWhenTheColumnsAreRearranged) {
+    const std::u16string database = CopyRealDatabase();
+    Open(u"/loadfile \"" + database + u"\"", "", true);
+    ASSERT_EQ(guitest::CellsOffTheirHeaders(List(), 0), "");
+    auto chooseColumns = [&](const std::function<void(HWND)>& steps) {
+        guitest::Watchdog watchdog;
+        guitest::WhenShown(ColumnSettingsDialog, [&](HWND dialog) {
+            steps(dialog);
+            guitest::Click(dialog, IDOK);
+        });
+        Command(IDM_CHOOSE_COLUMNS);
+    };
+    // Etag up twice, Content Length hidden, URL 400 pixels wide.
+    chooseColumns([](HWND dialog) {
+        SelectDialogRow(dialog, 10);
+        guitest::Click(dialog, IDC_COLS_MOVE_UP);
+        guitest::Click(dialog, IDC_COLS_MOVE_UP);
+        SelectDialogRow(dialog, 3);
+        guitest::Click(dialog, IDC_COLS_HIDE);
+        SelectDialogRow(dialog, 2);
+        SetDlgItemTextW(dialog, IDC_COLS_WIDTH, L"400");
+    });
+    std::vector<int> order(12);
+    ListView_GetColumnOrderArray(List(), 12, order.data());
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 10, 8, 9, 11}));
+    EXPECT_EQ(ListView_GetColumnWidth(List(), 3), 0);
+    EXPECT_EQ(ListView_GetColumnWidth(List(), 2), 400);
+    EXPECT_EQ(guitest::CellsOffTheirHeaders(List(), 0), "") << "after OK";
+
+    chooseColumns([](HWND dialog) { guitest::Click(dialog, IDC_COLS_DEFAULT); });
+    EXPECT_EQ(guitest::CellsOffTheirHeaders(List(), 0), "") << "after Default";
+
+    // The user's layout once more, kept over a restart, then Auto Size Columns.
+    chooseColumns([](HWND dialog) {
+        SelectDialogRow(dialog, 10);
+        guitest::Click(dialog, IDC_COLS_MOVE_UP);
+        guitest::Click(dialog, IDC_COLS_MOVE_UP);
+    });
+    DestroyWindow(main->window);
+    main.reset();
+    app.reset();
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    Open(u"/loadfile \"" + database + u"\"", "", true);
+    ListView_GetColumnOrderArray(List(), 12, order.data());
+    ASSERT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 10, 8, 9, 11}));
+    EXPECT_EQ(guitest::CellsOffTheirHeaders(List(), 0), "") << "after the restart";
+    Command(IDM_AUTO_SIZE_COLUMNS);
+    EXPECT_EQ(guitest::CellsOffTheirHeaders(List(), 0), "") << "after Auto Size Columns";
+}
+
 TEST_F(ColumnsAndFindTest, TheFindDialogSearchesClosesAndOpensAgainWithTheLastText) {
     OpenOn("cache_ten.db", "", true);
     const int target = RowWith(kServerNameColumn, u"server-107");
@@ -137,6 +214,66 @@ TEST_F(ColumnsAndFindTest, TheFindDialogSearchesClosesAndOpensAgainWithTheLastTe
     EXPECT_FALSE(Checked(second, chx1));
     EXPECT_FALSE(Checked(second, chx2));
     guitest::Click(second, IDOK);   // down from row 0, whole cell or not
+    Settle();
+    EXPECT_EQ(SelectedRows(), std::vector<int>{target});
+}
+
+TEST_F(ColumnsAndFindTest, FindNextWaitsWhileAModalCommandOrALoadHoldsTheList) {
+    OpenOn("cache_ten.db", "", true);
+    const int target = RowWith(kServerNameColumn, u"server-107");
+    ASSERT_GT(target, 0);
+    Command(IDM_FIND);
+    HWND find = findDialog;
+    ASSERT_NE(find, nullptr);
+    SetDlgItemTextW(find, edt1, L"server-107");
+    auto otherDialog = [find] {
+        for (HWND dialog : guitest::ThreadDialogs())
+            if (dialog != find) return dialog;
+        return HWND(nullptr);
+    };
+    guitest::Watchdog watchdog;
+    struct Case {
+        const char* name;
+        int command;
+    } cases[] = {{"Properties", IDM_PROPERTIES}, {"Copy Cache Files", IDM_COPY_CACHE_FILES}, {"About", IDM_ABOUT}};
+    for (const Case& c : cases) {
+        SelectRows({0});
+        bool shown = false, enabledThen = true;
+        std::vector<int> selectedThen;
+        guitest::WhenShown(otherDialog, [&](HWND dialog) {
+            shown = true;
+            enabledThen = IsWindowEnabled(find) != FALSE;
+            guitest::Click(find, IDOK);   // a Find Next that comes all the same
+            selectedThen = SelectedRows();
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        });
+        Command(c.command);   // returns when its dialog has closed
+        EXPECT_TRUE(shown) << c.name;
+        EXPECT_FALSE(enabledThen) << c.name;
+        EXPECT_EQ(selectedThen, std::vector<int>{0}) << c.name;
+        EXPECT_TRUE(IsWindowEnabled(find)) << c.name;
+    }
+
+    // A load holds the list too.
+    bool enabledDuringLoad = true;
+    std::vector<int> selectedDuringLoad;
+    {
+        DuringLoad during(*main, 5, [&] {
+            enabledDuringLoad = IsWindowEnabled(find) != FALSE;
+            guitest::Click(find, IDOK);
+            selectedDuringLoad = SelectedRows();
+        });
+        PostMessageW(main->window, UM_RELOAD, 0, 0);
+        ASSERT_TRUE(WaitForLoads(2));
+        EXPECT_TRUE(during.fired);
+    }
+    EXPECT_FALSE(enabledDuringLoad);
+    EXPECT_TRUE(selectedDuringLoad.empty());   // the load's rows are not in the control yet
+    EXPECT_TRUE(IsWindowEnabled(find));
+
+    // Afterwards Find Next finds again.
+    SelectRows({0});
+    guitest::Click(find, IDOK);
     Settle();
     EXPECT_EQ(SelectedRows(), std::vector<int>{target});
 }

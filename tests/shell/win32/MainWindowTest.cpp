@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include <new>
+
 #include "base/TextCompare.h"
 #include "platform/ErrorText.h"
 #include "platform/Files.h"
 #include "shell/CommandTable.h"
+#include "shell/Startup.h"
 
 using namespace windowtest;
 using testsupport::ReadFileBytes;
@@ -304,6 +307,175 @@ TEST_F(MainWindowTest, CommandsDuringALoadWaitForItAndHeaderClicksAreNotTaken) {
     EXPECT_EQ(app->list.sortKey, sortBefore);
     EXPECT_EQ(Rows(), 400);
     EXPECT_EQ(Selected(), 400);   // Select All ran after the load's own selection of the first row
+}
+
+namespace {
+int* volatile nullTarget = nullptr;
+volatile int readValue = 0;
+}  // namespace
+
+// A fault inside a load (a processor fault, or a C++ exception such as a
+// failed allocation), with Continue chosen in the exception dialog: the
+// loading mode ends, the rows read before the fault show, the database is
+// closed, and the window answers and closes.
+class LoadFaultTest : public MainWindowTest {
+protected:
+    void FaultDuringALoadAndContinue(void (*fault)()) {
+        const std::u16string path = CopyFixture("cache_many.db");
+        Open(u"/loadfile \"" + path + u"\"");
+        guitest::Watchdog watchdog;
+        bool continued = false;
+        guitest::WhenShown(guitest::FindExceptionDialog, [&](HWND dialog) {
+            continued = true;
+            guitest::Click(dialog, IDC_EXC_CONTINUE);
+        });
+        {
+            DuringLoad during(*main, 100, fault);
+            PostMessageW(main->window, UM_RELOAD, 0, 0);
+            ASSERT_TRUE(WaitForLoads(2)) << "the loading mode did not end";
+        }
+        EXPECT_TRUE(continued);
+        EXPECT_EQ(GetMenu(main->window), main->mainMenu);
+        EXPECT_TRUE(IsWindowEnabled(List()));
+        EXPECT_TRUE(IsWindowEnabled(main->toolbar));
+        EXPECT_EQ(Rows(), 100);   // the records read before the fault
+        Settle();
+        EXPECT_EQ(StatusText(), u"100 item(s), 1 Selected  -  the load was cut short by a fault");
+        EXPECT_EQ(Title(), u"Drovemark  -  " + path);
+        // Nothing holds the database open any more.
+        EXPECT_TRUE(DeleteFileW(W(path.c_str()))) << GetLastError();
+        // The window answers, and a close closes it.
+        main->SelectAll();
+        EXPECT_EQ(Selected(), 100);
+        HWND window = main->window;
+        SendMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(IsWindow(window));
+        EXPECT_EQ(main->endCalls, 1);
+    }
+};
+
+TEST_F(LoadFaultTest, AProcessorFaultInALoad) {
+    FaultDuringALoadAndContinue([] { readValue = *nullTarget; });
+}
+
+TEST_F(LoadFaultTest, AFailedAllocationInALoad) {
+    FaultDuringALoadAndContinue([] { throw std::bad_alloc(); });
+}
+
+namespace {
+// A window class of the main window's name whose windows refuse to be made.
+LRESULT CALLBACK RefusingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+std::vector<std::pair<std::u16string, std::u16string>>& ShownErrors() {
+    static std::vector<std::pair<std::u16string, std::u16string>> shown;
+    return shown;
+}
+void RecordError(std::u16string_view message, std::u16string_view caption, platform::WindowHandle) {
+    ShownErrors().emplace_back(message, caption);
+}
+}  // namespace
+
+TEST_F(MainWindowTest, AWindowThatCannotBeMadeIsReportedAndTheRunEndsWithAnError) {
+    WNDCLASSW refusing{};
+    refusing.lpfnWndProc = RefusingProcedure;
+    refusing.hInstance = GetModuleHandleW(nullptr);
+    refusing.lpszClassName = L"Drovemark";
+    ASSERT_TRUE(RegisterClassW(&refusing));
+    ShownErrors().clear();
+    const auto previous = platform::SetErrorMessageSinkForTest(&RecordError);
+    // A run that waits for a window it does not have would wait for ever: a
+    // quit message ends that wait, and the case fails.
+    const UINT_PTR quit = SetTimer(nullptr, 0, guitest::kWaitLimitMs, [](HWND, UINT, UINT_PTR, DWORD) {
+        PostQuitMessage(0);
+    });
+    line.Parse(u"/nosaveload /loadfile \"" + CopyFixture("cache_ten.db") + u"\"");
+    app = std::make_unique<AppState>(line);
+    const int exitCode = RunWindowed(*app);
+    KillTimer(nullptr, quit);
+    platform::SetErrorMessageSinkForTest(previous);
+    UnregisterClassW(L"Drovemark", GetModuleHandleW(nullptr));
+
+    EXPECT_NE(exitCode, 0);
+    ASSERT_EQ(ShownErrors().size(), 1u);
+    EXPECT_EQ(ShownErrors()[0].second, u"Error");
+    const std::u16string& message = ShownErrors()[0].first;
+    EXPECT_EQ(message.substr(0, 37), u"Error: Cannot create the main window.");
+    // The system's text for the reason the window gave.
+    EXPECT_NE(message.find(platform::GetErrorText(ERROR_NOT_ENOUGH_MEMORY)), std::u16string::npos) << message.size();
+}
+
+TEST_F(MainWindowTest, CommandsHeldDuringALoadRunOneAtATimeInTheOrderTheyCame) {
+    OpenOn("cache_many.db");
+    guitest::Watchdog watchdog;
+    // Each dialog as it shows: what shows with it, and how far the loads are.
+    struct Shown {
+        std::u16string caption;
+        std::size_t dialogsShown;
+        int loadsDone;
+        int loadingState;
+    };
+    std::vector<Shown> shown;
+    const std::size_t expected = 3;
+    auto firstDialog = [] {
+        const std::vector<HWND> dialogs = guitest::ThreadDialogs();
+        return dialogs.empty() ? HWND(nullptr) : dialogs.front();
+    };
+    // Advanced Options is answered with OK (which reloads), the others with Cancel.
+    std::function<void()> answerNext = [&] {
+        guitest::WhenShown(firstDialog, [&](HWND dialog) {
+            shown.push_back({guitest::WindowText(dialog), guitest::ThreadDialogs().size(), main->loadsDone,
+                             main->loadingState});
+            const int answer = shown.back().caption == u"Advanced Options" ? IDOK : IDCANCEL;
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+            if (shown.size() < expected) answerNext();
+        });
+    };
+    answerNext();
+    DuringLoad during(*main, 100, [&] {
+        for (int id : {IDM_ABOUT, IDM_REFRESH, IDM_ADVANCED_OPTIONS, IDM_CHOOSE_COLUMNS})
+            PostMessageW(main->window, WM_COMMAND, MAKEWPARAM(id, 1), 0);
+    });
+    PostMessageW(main->window, UM_RELOAD, 0, 0);
+    ASSERT_TRUE(Pump([&] { return shown.size() == expected && main->loadingState == 0 && main->held.Empty(); }));
+    Settle();
+    ASSERT_EQ(shown.size(), expected);
+    // About first, alone, before the held Refresh;
+    EXPECT_EQ(shown[0].caption, u"Drovemark");
+    EXPECT_EQ(shown[0].loadsDone, 2);
+    // then the Refresh's load, then Advanced Options, alone;
+    EXPECT_EQ(shown[1].caption, u"Advanced Options");
+    EXPECT_EQ(shown[1].loadsDone, 3);
+    // then the load its OK asked for, and only then Choose Columns, alone.
+    EXPECT_EQ(shown[2].caption, u"Column Settings");
+    EXPECT_EQ(shown[2].loadsDone, 4);
+    for (const Shown& s : shown) {
+        EXPECT_EQ(s.dialogsShown, 1u) << "a dialog opened over another";
+        EXPECT_EQ(s.loadingState, 0) << "a dialog opened inside a load";
+    }
+    EXPECT_EQ(main->loadsDone, 4);
+    EXPECT_EQ(Rows(), 400);
+}
+
+TEST_F(MainWindowTest, DestroyingTheWindowReleasesTheImageListsItMade) {
+    OpenOn("cache_ten.db");
+    // The bitmaps the toolbar's and the header's image lists keep their images in.
+    auto bitmapOf = [](LRESULT list) {
+        IMAGEINFO info{};
+        return list && ImageList_GetImageInfo(reinterpret_cast<HIMAGELIST>(list), 0, &info) ? info.hbmImage
+                                                                                              : HBITMAP(nullptr);
+    };
+    HBITMAP buttons = bitmapOf(SendMessageW(main->toolbar, TB_GETIMAGELIST, 0, 0));
+    HBITMAP arrows = bitmapOf(SendMessageW(ListView_GetHeader(List()), HDM_GETIMAGELIST, 0, 0));
+    ASSERT_EQ(GetObjectType(buttons), DWORD(OBJ_BITMAP));
+    ASSERT_EQ(GetObjectType(arrows), DWORD(OBJ_BITMAP));
+    DestroyWindow(main->window);
+    EXPECT_EQ(GetObjectType(buttons), 0u);
+    EXPECT_EQ(GetObjectType(arrows), 0u);
 }
 
 // ---------------------------------------------------------------- the end of the run

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "resources/resource.h"
+#include "ui/win32/DpiScale.h"
 
 using namespace windowtest;
 
@@ -177,6 +178,29 @@ TEST_F(PropertiesTest, ShowsEveryColumnOfTheSelectedRowInColumnOrderAndFitsTheRo
     EXPECT_EQ(shown.client.bottom - shown.ok.top, shown.okTemplate.bottom + 5);
     EXPECT_LE(shown.ok.bottom, shown.client.bottom);
     EXPECT_EQ(GetFocus(), List());
+}
+
+TEST_F(PropertiesTest, TheMarginsAndGapsAreScaledToTheDialogsDpi) {
+    OpenOn("cache_ten.db");
+    SelectRows({0});
+    // Below the last row: the gap, the room below the rows and the button (as at 96 DPI).
+    int belowRowsAt96 = 0;
+    for (int dpi : {96, 144, 192}) {
+        SCOPED_TRACE(dpi);
+        SetDpiForTest(dpi);
+        const Shown shown = OpenAndRead([&] { Command(IDM_PROPERTIES); });
+        SetDpiForTest(0);
+        ASSERT_EQ(shown.rows.size(), 12u);
+        const auto scaled = [dpi](int pixels) { return ScaleToDpi(pixels, dpi); };
+        const Shown::Row& first = shown.rows[0];
+        EXPECT_EQ(first.labelRect.right - first.labelRect.left, shown.widestTitle + scaled(10));
+        EXPECT_EQ(shown.rows[1].fieldRect.top - first.fieldRect.top,
+                  first.fieldRect.bottom - first.fieldRect.top + scaled(4));
+        EXPECT_EQ(shown.client.bottom - shown.ok.top, shown.okTemplate.bottom + scaled(5));
+        const int belowRows = shown.client.bottom - shown.rows.back().fieldRect.bottom;
+        if (dpi == 96) belowRowsAt96 = belowRows;
+        EXPECT_EQ(belowRows - belowRowsAt96, scaled(4) + scaled(21) - 25);
+    }
 }
 
 TEST_F(PropertiesTest, OpensOnlyForOneSelectedRowAndADoubleClickOpensThatRow) {
