@@ -83,8 +83,9 @@ def test_loadfile_reads_the_database_its_whole_path_names(program):
             # SQLite cannot open it: refused with its path and the reason, not read from somewhere else.
             assert rc == 1, (form, length, rc, message)
             assert arg in message and "SQLite opens no path of more than %d" % longest in message, message
-            assert data_rows(out) == []
-        out.unlink()
+            # and no report is made of a database that could not be opened.
+            assert not out.exists()
+        out.unlink(missing_ok=True)
 
 
 def test_copy_folder_longer_than_259_characters_gets_every_body_under_its_whole_name(program):
