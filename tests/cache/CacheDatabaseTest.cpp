@@ -374,7 +374,8 @@ TEST(ScanCacheDatabase, ReadsTheDatabaseAtALongPathOrSaysWhySQLiteCannot) {
                           " bytes of UTF-8, and SQLite opens no path of more than " + std::to_string(sqliteLongest));
         }
         sink.CloseBodyDatabase();
-        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);   // nothing beside it
+        // Nothing beside it. (Asked by name: the MinGW library cannot list a folder of a long path.)
+        for (const char* side : {"-wal", "-shm", "-journal"}) EXPECT_FALSE(fs::exists(db.string() + side)) << side;
     }
 }
 

@@ -151,10 +151,14 @@ TEST_F(CacheFileCopyTest, CopiesIntoAFolderOfALongPathLandUnderItsWholeName) {
         EXPECT_EQ(copy.failed, 0);
     }
     // Entry 21's path is too long for the site's folders: it keeps its derived name, beside the flat copy.
+    // (Each file is asked for by name: the MinGW library cannot list a folder of a long path.)
     const std::map<std::string, std::string> expected = {
         {"logo.gif", "body 2"}, {"logo~1.gif", "body 1"}, {"long.txt", "body 21"},
         {"example.com/a/logo.gif", "body 1"}, {"example.com/b/logo.gif", "body 2"}, {"long~1.txt", "body 21"}};
-    EXPECT_EQ(FilesWritten(), expected);
+    for (const auto& [name, body] : expected) EXPECT_EQ(ReadFileBytes(target / fs::path(name)), body) << name;
+    EXPECT_FALSE(fs::exists(target / "logo~2.gif"));
+    // Nothing under the folder's first 259 characters, where a cut path would lead.
+    EXPECT_FALSE(fs::exists(fs::path(ToWide(target).substr(0, 259))));
 }
 
 TEST_F(CacheFileCopyTest, WebSiteCopiesStayInsideTheFolderWhateverTheUrlSays) {

@@ -21,9 +21,9 @@ bool HandleListNotification(ItemList& list, const NMHDR* header, LRESULT& result
 std::vector<int> ColumnOrder(HWND control);
 // Sets the control's column order through the control's own order message,
 // which also makes the control measure again where each column's cells are
-// drawn; then checks that the header reports that order. Some list controls
-// (Wine's) keep the cells' places from before a width or order change made
-// any other way, and would draw cells under another column's header: after
+// drawn; then checks that the header reports that order. Wine's list control,
+// given an order column by column (LVM_SETCOLUMNW with LVCF_ORDER), draws
+// and finds one column's cells under another column's header for good: after
 // every change of widths or order the program sets the order this way, last.
 // True when the header reports `order`.
 bool SetColumnOrder(HWND control, const std::vector<int>& order);
