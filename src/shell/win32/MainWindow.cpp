@@ -563,7 +563,25 @@ void MainWindow::RunWhatWaited() {
         PostMessageW(window, WM_CLOSE, 0, 0);
         return;
     }
-        if (name[0]) held.HoldReload(U(name.c_str()));   // the last drop wins
+    if (!held.Empty()) PostMessageW(window, UM_RUN_HELD, 0, 0);
+}
+
+void MainWindow::RunNextHeld() {
+    // One at a time: a request that arrives while a held command still runs
+    // (inside its dialog's loop), while a load runs or while a modal dialog
+    // disables the window waits; the end of each asks again.
+    if (runningHeld || loadingState == 1 || ended || !IsWindowEnabled(window)) return;
+    HeldCommand next;
+    if (!held.TakeNext(next)) return;
+    runningHeld = 1;
+    if (next.reload) {
+        if (!next.path.empty()) platform::CopyWhole(next.path, app.options.cacheDbFilename, limits::kPathChars);
+        SendMessageW(window, UM_RELOAD, 0, 0);
+    } else {
+        SendMessageW(window, next.message, next.wParam, next.lParam);
+    }
+    runningHeld = 0;
+    if (!held.Empty()) PostMessageW(window, UM_RUN_HELD, 0, 0);
 }
 
 // ---------------------------------------------------------------- the end
