@@ -98,8 +98,9 @@ public:
     // `length` 0).
     bool WalkInPlace(const void* bytes, std::uint32_t byteCount);
 
-    // The work units the last walk spent on the objects it read by
-    // reference, and the most it could spend (see Charge).
+    // The work units the last walk spent resolving pairs (up to the limit:
+    // what the last step overdrew is not counted), and the most it could
+    // spend: kPlistWorkPerByte per blob byte plus kPlistWorkAllowance.
     std::uint64_t workSpent() const { return workLimit_ - std::uint64_t(workLeft_ > 0 ? workLeft_ : 0); }
     std::uint64_t workLimit() const { return workLimit_; }
 

@@ -23,6 +23,8 @@ std::u16string ProfileSnapshot::IndexKey(std::u16string_view section, std::u16st
 void ProfileSnapshot::Clear() {
     fileName_.clear();
     values_.clear();
+    text_ = std::u16string();
+    written_.clear();
 }
 
 bool ProfileSnapshot::Load(std::u16string_view fileName) {
@@ -31,8 +33,9 @@ bool ProfileSnapshot::Load(std::u16string_view fileName) {
     std::vector<unsigned char> bytes;
     if (fileName.empty() || !ReadWholeFile(fileName, bytes)) return false;
     bool utf8Mark = false;
-    const std::u16string text = DecodeProfileText(bytes.data(), bytes.size(), utf8Mark);
+    text_ = DecodeProfileText(bytes.data(), bytes.size(), utf8Mark);
     bytes = std::vector<unsigned char>();
+    const std::u16string& text = text_;
     std::u16string_view section;
     bool inSection = false;   // keys before the first header belong to no section
     for (std::size_t start = 0; start < text.size();) {
@@ -45,7 +48,7 @@ bool ProfileSnapshot::Load(std::u16string_view fileName) {
             section = name;
             inSection = true;
         } else if (inSection && ProfileKeyLine(line, key, raw)) {
-            values_.emplace(IndexKey(section, key), std::u16string(UnquoteProfileValue(raw)));
+            values_.emplace(IndexKey(section, key), UnquoteProfileValue(raw));
         }
     }
     return true;
@@ -54,7 +57,7 @@ bool ProfileSnapshot::Load(std::u16string_view fileName) {
 bool ProfileSnapshot::Find(std::u16string_view section, std::u16string_view key, std::u16string& value) const {
     const auto found = values_.find(IndexKey(section, key));
     if (found == values_.end()) return false;
-    value = found->second;
+    value.assign(found->second);
     return true;
 }
 
@@ -62,7 +65,7 @@ std::int32_t ProfileSnapshot::ReadInt(const char16_t* section, const char16_t* k
     if (!section || !key) return defaultValue;
     const auto found = values_.find(IndexKey(section, key));
     if (found == values_.end() || found->second.empty()) return defaultValue;
-    const std::u16string& value = found->second;
+    const std::u16string_view value = found->second;
     std::size_t i = 0;
     while (i < value.size() && (value[i] == u' ' || value[i] == u'\t')) ++i;
     bool negative = false;
@@ -83,7 +86,8 @@ std::size_t ProfileSnapshot::ReadString(const char16_t* section, const char16_t*
 }
 
 void ProfileSnapshot::Set(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
-    values_[IndexKey(section, key)] = std::u16string(UnquoteProfileValue(FirstLineOf(value)));
+    written_.emplace_back(UnquoteProfileValue(FirstLineOf(value)));
+    values_[IndexKey(section, key)] = written_.back();
 }
 
 }  // namespace platform

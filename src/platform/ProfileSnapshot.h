@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,6 +23,11 @@ namespace platform {
 
 class ProfileSnapshot {
 public:
+    ProfileSnapshot() = default;
+    // The values are views into the text held: not copied or moved.
+    ProfileSnapshot(const ProfileSnapshot&) = delete;
+    ProfileSnapshot& operator=(const ProfileSnapshot&) = delete;
+
     // Reads `fileName` whole, replacing what the snapshot held. A file that
     // is missing or cannot be read holds no key; false then.
     bool Load(std::u16string_view fileName);
@@ -50,7 +56,10 @@ private:
     static std::u16string IndexKey(std::u16string_view section, std::u16string_view key);
 
     std::u16string fileName_;
-    std::unordered_map<std::u16string, std::u16string> values_;   // by IndexKey; the first of equal keys
+    std::u16string text_;                  // the file's text as read
+    std::deque<std::u16string> written_;   // the values taken in with Set
+    // By IndexKey, the first of equal keys: views into text_ or written_.
+    std::unordered_map<std::u16string, std::u16string_view> values_;
 };
 
 }  // namespace platform
