@@ -34,14 +34,26 @@ bool ProfileSnapshot::Load(std::u16string_view fileName) {
     if (fileName.empty() || !ReadWholeFile(fileName, bytes)) return false;
     bool utf8Mark = false;
     text_ = DecodeProfileText(bytes.data(), bytes.size(), utf8Mark);
-    bytes = std::vector<unsigned char>();
-    const std::u16string& text = text_;
+    bytes = std::vector<unsigned char>();   // a large file is not held twice while it is indexed
+    Index();
+    return true;
+}
+
+void ProfileSnapshot::Take(std::u16string_view fileName, const unsigned char* bytes, std::size_t count) {
+    Clear();
+    fileName_.assign(fileName);
+    bool utf8Mark = false;
+    text_ = DecodeProfileText(bytes, count, utf8Mark);
+    Index();
+}
+
+void ProfileSnapshot::Index() {
     std::u16string_view section;
     bool inSection = false;   // keys before the first header belong to no section
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find(u'\n', start);
-        if (end == std::u16string::npos) end = text.size();
-        const std::u16string_view line(text.data() + start, end - start);
+    for (std::size_t start = 0; start < text_.size();) {
+        std::size_t end = text_.find(u'\n', start);
+        if (end == std::u16string::npos) end = text_.size();
+        const std::u16string_view line(text_.data() + start, end - start);
         start = end + 1;
         std::u16string_view name, key, raw;
         if (ProfileSectionLine(line, name)) {
@@ -51,7 +63,6 @@ bool ProfileSnapshot::Load(std::u16string_view fileName) {
             values_.emplace(IndexKey(section, key), UnquoteProfileValue(raw));
         }
     }
-    return true;
 }
 
 bool ProfileSnapshot::Find(std::u16string_view section, std::u16string_view key, std::u16string& value) const {

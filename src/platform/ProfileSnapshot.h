@@ -31,6 +31,9 @@ public:
     // Reads `fileName` whole, replacing what the snapshot held. A file that
     // is missing or cannot be read holds no key; false then.
     bool Load(std::u16string_view fileName);
+    // Takes `count` bytes as the contents of the file named `fileName`,
+    // replacing what the snapshot held.
+    void Take(std::u16string_view fileName, const unsigned char* bytes, std::size_t count);
     // Drops every key; fileName becomes empty.
     void Clear();
 
@@ -51,6 +54,8 @@ public:
     const std::u16string& fileName() const { return fileName_; }
 
 private:
+    // Indexes the key lines of text_ by the line rules of platform/IniText.h.
+    void Index();
     // The index key of a section and key name: both trimmed and folded to
     // lower-case ASCII, the section's length first.
     static std::u16string IndexKey(std::u16string_view section, std::u16string_view key);
