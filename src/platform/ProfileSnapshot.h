@@ -50,7 +50,7 @@ public:
     // first line break, read back by the profile rules).
     void Set(std::u16string_view section, std::u16string_view key, std::u16string_view value);
 
-    // The file read by the last Load; empty after Clear.
+    // The file read by the last Load (or named to Take); empty after Clear.
     const std::u16string& fileName() const { return fileName_; }
 
 private:
