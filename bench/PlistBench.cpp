@@ -1,13 +1,14 @@
 // The decoding speed of property-list blobs, without SQLite: every blob is
 // read into memory first and then decoded as the scan decodes it (one
-// CacheEntryDecoder, the walk in place), over and over for at least a second
-// of CPU time. For a cache database its rows' request and response blobs are
-// decoded as pairs, and a digest of the entries they give is printed, so two
-// builds can be shown to decode the same entries; for each blob file, its
-// speed, the work its walk spent against what it may spend, and whether the
-// work limit cut it short.
+// CacheEntryDecoder, the walk in place), round after round for at least a
+// second of CPU time, of which the best round counts. For a cache database
+// its rows' request and response blobs are decoded as pairs, and a digest
+// of the entries they give is printed, so two builds can be shown to decode
+// the same entries; for each blob file, its speed, the work its walk spent
+// against what it may spend, and whether the work limit cut it short.
 //
-// Usage: plist_bench [--db DATABASE] [BLOB...]
+// Usage: plist_bench [--rounds N] [--db DATABASE] [BLOB...]
+// (--rounds: exactly N rounds each, for counting instructions.)
 // Speeds are in MB/s of blob bytes (10^6 bytes per second of CPU time).
 
 #include <sqlite3.h>
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -25,10 +27,18 @@
 
 namespace {
 
+// Rounds are repeated for this long, unless --rounds asks for a number of them.
+constexpr double kMinimumSeconds = 1.0;
+int fixedRounds = 0;
+
 double CpuNow() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+bool MoreRounds(double start, int rounds) {
+    return fixedRounds > 0 ? rounds < fixedRounds : CpuNow() - start < kMinimumSeconds;
 }
 
 using Blob = std::vector<unsigned char>;
@@ -93,6 +103,7 @@ void BenchDatabase(const char* path) {
     }
     double bytes = 0;
     double mostWorkPerByte = 0;
+    double mostOfLimit = 0;
     CacheEntryDecoder decoder;
     Digest digest;
     bool cut = false;
@@ -104,25 +115,31 @@ void BenchDatabase(const char* path) {
             if (blob->empty()) continue;
             const double perByte = double(decoder.workSpent()) / double(blob->size());
             if (perByte > mostWorkPerByte) mostWorkPerByte = perByte;
+            const double ofLimit = double(decoder.workSpent()) / double(decoder.workLimit());
+            if (ofLimit > mostOfLimit) mostOfLimit = ofLimit;
             cut |= (decoder.checksFired & kCheckWorkBudget) != 0;
         }
         digest.Add(decoder.entry);
     }
-    int rounds = 0;
+    // The best round of at least a second of rounds: other work on the
+    // machine only ever makes a round slower.
+    double best = 1e30;
     const double start = CpuNow();
-    double spent = 0;
+    int rounds = 0;
     do {
+        const double roundStart = CpuNow();
         for (const Row& row : rows) {
             decoder.entry.Reuse();
             Decode(decoder, row.request);
             Decode(decoder, row.response);
         }
-        ++rounds;
-        spent = CpuNow() - start;
-    } while (spent < 1.0);
-    std::printf("%s: %zu rows, %.1f MB, %.0f MB/s, entries digest %016llx, most work %.2f units per blob byte%s\n",
-                path, rows.size(), bytes / 1e6, bytes * rounds / spent / 1e6, (unsigned long long)digest.value,
-                mostWorkPerByte, cut ? ", some blob cut by the work limit" : "");
+        const double round = CpuNow() - roundStart;
+        if (round < best) best = round;
+    } while (MoreRounds(start, ++rounds));
+    std::printf("%s: %zu rows, %.1f MB, %.0f MB/s, entries digest %016llx, most work %.2f units per blob byte, "
+                "at most %.0f%% of a blob's work limit%s\n",
+                path, rows.size(), bytes / 1e6, bytes / best / 1e6, (unsigned long long)digest.value,
+                mostWorkPerByte, 100 * mostOfLimit, cut ? ", some blob cut by the work limit" : "");
 }
 
 void BenchBlob(const char* path) {
@@ -133,16 +150,16 @@ void BenchBlob(const char* path) {
         return;
     }
     CacheEntryDecoder decoder;
-    int rounds = 0;
+    double perRound = 1e30;
     const double start = CpuNow();
-    double spent = 0;
+    int rounds = 0;
     do {
+        const double roundStart = CpuNow();
         decoder.entry.Reuse();
         Decode(decoder, blob);
-        ++rounds;
-        spent = CpuNow() - start;
-    } while (spent < 1.0);
-    const double perRound = spent / rounds;
+        const double round = CpuNow() - roundStart;
+        if (round < perRound) perRound = round;
+    } while (MoreRounds(start, ++rounds));
     std::printf("%s: %.1f MB, %.3f s each, %.0f MB/s, work %.2f of %.2f units per byte%s, entry pool %.1f MB\n",
                 path, double(blob.size()) / 1e6, perRound, double(blob.size()) / perRound / 1e6,
                 double(decoder.workSpent()) / double(blob.size()), double(decoder.workLimit()) / double(blob.size()),
@@ -154,11 +171,13 @@ void BenchBlob(const char* path) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: plist_bench [--db DATABASE] [BLOB...]\n");
+        std::fprintf(stderr, "usage: plist_bench [--rounds N] [--db DATABASE] [BLOB...]\n");
         return 2;
     }
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--db") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+            fixedRounds = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--db") == 0 && i + 1 < argc) {
             BenchDatabase(argv[++i]);
         } else {
             BenchBlob(argv[i]);

@@ -93,6 +93,23 @@ def scattered_objects(size):
     return build(objects, 4, 2)
 
 
+def scattered_elements(size):
+    """Pairs whose value is one array naming one-character strings that lie
+    apart from each other: each pair reads every element from anywhere in
+    the blob."""
+    count = (1 << 16) - 3
+    gap = max((size // 2) // count - 3, 0)
+    pairs = 256
+    elements = (size // 2 - 4 * pairs) // 2
+    rng = random.Random(11)
+    objects = [dictionary([1] * pairs, [2] * pairs, 2), ascii_string("Server"),
+               length_marker(0xA, elements) + refs([rng.randrange(3, count + 3) for _ in range(elements)], 2)]
+    for i in range(count):
+        objects.append(ascii_string(chr(0x41 + i % 26)) + (length_marker(0x4, gap - 3) + bytes(gap - 3)
+                                                              if gap > 3 else b""))
+    return build(objects, 4, 2)
+
+
 def self_references(size):
     """A dictionary whose keys all name the dictionary itself: each pair reads
     all of its references again."""
@@ -114,6 +131,26 @@ def array_fan_out(size):
     return build(objects, 4, 2)
 
 
+def dead_elements(size):
+    """Pairs whose value is one array of 2-byte references to object 65535,
+    which the table does not hold: each pair looks up every element."""
+    pairs = 1024
+    elements = (size - 64 - 4 * pairs) // 2
+    objects = [dictionary([1] * pairs, [2] * pairs, 2), ascii_string("Server"),
+               length_marker(0xA, elements) + refs([0xFFFF] * elements, 2)]
+    return build(objects, 4, 2)
+
+
+def date_values(size):
+    """Pairs whose key is "Date" and whose value is one text of 65 535
+    characters of date-like words: each pair reads the whole text for a date."""
+    words = "Sun, 06 Nov 1994 08:49:37 GMT "
+    text = ascii_string((words * (65535 // len(words) + 1))[:65535])
+    pairs = (size - len(text) - 64) // 2
+    objects = [dictionary([1] * pairs, [2] * pairs, 1), ascii_string("Date"), text]
+    return build(objects, 4, 1)
+
+
 def long_values(size):
     """Pairs whose key is "Server" and whose value is one text of 65 535
     characters: each pair copies the whole text."""
@@ -127,8 +164,11 @@ BLOBS = {
     "dead_references": dead_references,
     "zero_references": zero_references,
     "scattered_objects": scattered_objects,
+    "scattered_elements": scattered_elements,
     "self_references": self_references,
     "array_fan_out": array_fan_out,
+    "dead_elements": dead_elements,
+    "date_values": date_values,
     "long_values": long_values,
 }
 

@@ -65,9 +65,24 @@ constexpr int kTranslationTextChars = 4096;   // a menu item, control or caption
 // Binary property lists and the cache database.
 constexpr unsigned kPlistMaxPayload = 65536;   // data and string lengths at or above this stay empty
 constexpr int kPlistLengthNesting = 4;         // extended lengths inside extended lengths, at most
-constexpr unsigned kPlistWorkPerByte = 64;     // pair-resolution work allowed per blob byte
-constexpr unsigned kPlistWorkAllowance = 1u << 20;  // plus this much for every blob
+// The work a walk may spend resolving dictionary pairs (see PlistReader.h),
+// in units of about what reading one byte of an object costs: reading an
+// object by reference costs one unit per byte (and one more per reference
+// copied into a list); handing a pair to its event kPlistWorkPerEvent;
+// following a reference, whether it names an object or not, what finding
+// the object costs: kPlistWorkPerReference in a blob the processor's caches
+// hold (up to kPlistNearBlobBytes), kPlistWorkPerFarReference in a larger
+// one, where it may lie anywhere in memory. A blob may spend
+// kPlistWorkPerByte units per byte plus the allowance; the real caches'
+// blobs spend less than a fifth of that.
+constexpr unsigned kPlistWorkPerByte = 12;
+constexpr unsigned kPlistWorkAllowance = 1024;
+constexpr unsigned kPlistWorkPerReference = 16;
+constexpr unsigned kPlistWorkPerFarReference = 96;
+constexpr unsigned kPlistNearBlobBytes = 1u << 20;
+constexpr unsigned kPlistWorkPerEvent = 8;
 constexpr int kHeaderDateWordChars = 254;      // a date header word is cut to this many characters
+constexpr unsigned kHeaderDateWorkPerChar = 7;  // pair work a date read word by word spends per character
 constexpr int kBodyStatementBytes = 256;       // the body SELECT statement, terminator included
 constexpr int kBodyCopyChunkBytes = 64 * 1024; // a body kept in a file of its own is copied in chunks of this size
 // A body file larger than this is not copied (it is reported with its size).

@@ -1,20 +1,43 @@
 #!/usr/bin/env bash
-# Fuzzes the property-list reader with libFuzzer (clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer) for the given number of seconds (default 600).
-# The seed corpus is made from the test fixtures: the plist blobs, and the
-# request and response blobs of the test databases and of the real one.
-# Findings are written to build/fuzz/findings/; turn each into a regression
-# test in tests/cache/PlistReaderTest.cpp.
-# Usage: tools/fuzz.sh [seconds]
+# Fuzzes a reader of outside data with libFuzzer (clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer) for the given number of seconds (default 600):
+#   plist    the property-list reader (the default). Its seed corpus is made
+#            from the test fixtures: the plist blobs, and the request and
+#            response blobs of the test databases and of the real one.
+#   profile  the settings and language files' snapshot, against the
+#            line-by-line reader; seeds are settings and language files.
+# Findings are written to build/fuzz/findings/ (build/fuzz/findings-profile/);
+# turn each into a regression test (tests/cache/PlistReaderTest.cpp,
+# tests/platform/ProfileTest.cpp).
+# Usage: tools/fuzz.sh [seconds] [plist|profile]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}
+target=${2:-plist}
 build="$root/build/fuzz"
 
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDROVEMARK_FUZZ=ON >/dev/null
-cmake --build "$build" --target plist_fuzzer fixtures -j2
 
+if [ "$target" = profile ]; then
+    cmake --build "$build" --target profile_fuzzer -j2
+    seeds="$build/seeds-profile"
+    corpus="$build/corpus-profile"
+    findings="$build/findings-profile"
+    rm -rf "$seeds"
+    mkdir -p "$seeds" "$corpus" "$findings"
+    printf '[General]\r\nSort=3\r\nCopyFilesFolder="  C:\\Cache Files  "\r\nWinPos=2C 00 00 00\r\n' > "$seeds/settings.cfg"
+    printf '; translation\n[general]\nrtl=1\ncharset=utf-8\n[strings]\n8=Liste\n1003='"'"'Adresse'"'"'\n[menu_102]\n40001 = &Speichern\n' \
+        > "$seeds/language.ini"
+    printf '\xff\xfe[\x00s\x00]\x00\r\x00\n\x008\x00=\x00\xe9\x00\r\x00\n\x00' > "$seeds/utf16.ini"
+    echo "fuzzing the profile snapshot for $seconds seconds; corpus $corpus, findings $findings"
+    cd "$findings"
+    "$build/tests/fuzz/profile_fuzzer" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=10 \
+        -max_len=65536 -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1
+    exit
+fi
+
+cmake --build "$build" --target plist_fuzzer fixtures -j2
 seeds="$build/seeds"
 corpus="$build/corpus"
 findings="$build/findings"

@@ -49,6 +49,8 @@ run_sanitized() {
     # keeps it building and clean.
     echo "== property-list fuzzing, 20 seconds"
     bash tools/fuzz.sh 20
+    echo "== settings and language file fuzzing, 20 seconds"
+    bash tools/fuzz.sh 20 profile
 }
 
 case "$which" in

@@ -33,6 +33,8 @@ constexpr HeaderRule kHeaderRules[] = {
 };
 
 constexpr std::size_t kRuleCount = sizeof kHeaderRules / sizeof kHeaderRules[0];
+static_assert(kRuleCount == 11, "CacheEntryDecoder::kRules counts the header rules");
+static_assert(kRuleCount <= 16, "CacheEntryDecoder::foundRules_ holds a bit per header rule");
 constexpr std::size_t kLongestHeaderName = 16;   // "Content-Encoding"
 
 constexpr char16_t Fold(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
@@ -241,10 +243,12 @@ void ApplyDateWord(std::u16string_view word, platform::SystemTime& time) {
         if (year >= 1900 && year <= 2200) time.year = year;
         return;
     }
-    case 3:
+    case 3: {
+        const char16_t a = Fold(word[0]), b = Fold(word[1]), c = Fold(word[2]);
         for (int m = 0; m < 12; ++m)
-            if (platform::EqualsIgnoreAsciiCase(word, kMonths[m])) time.month = std::uint16_t(m + 1);
+            if (a == kMonths[m][0] && b == kMonths[m][1] && c == kMonths[m][2]) time.month = std::uint16_t(m + 1);
         return;
+    }
     case 2: {
         std::uint16_t day = LeadingDecimal(word);
         if (day >= 1 && day <= 31) time.day = day;
@@ -339,26 +343,54 @@ void CacheEntryDecoder::ApplyHeader(const char16_t* name, const char16_t* value)
     if (rule >= 0) ApplyRule(rule, nullptr, value);
 }
 
-std::int32_t CacheEntryDecoder::AddText(const PlistObject* object, const char16_t* text) {
-    if (!object) return entry.strings.add(text ? text : u"");
-    if (object->kind == kPlistAsciiString && object->raw) {
+std::int32_t CacheEntryDecoder::AddText(const FoundText* found, const char16_t* text) {
+    if (!found) return entry.strings.add(text ? text : u"");
+    if (found->kind == kPlistAsciiString && found->raw) {
         // ASCII bytes are their own text: widened straight into the pool.
         bool beyondAscii = false;
-        const std::size_t n = AsciiTextLength(object->raw, object->count, beyondAscii);
-        if (!beyondAscii) return entry.strings.addAscii(object->raw, std::int32_t(n));
+        const std::size_t n = AsciiTextLength(found->raw, found->count, beyondAscii);
+        if (!beyondAscii) return entry.strings.addAscii(found->raw, std::int32_t(n));
     }
-    ReadText(*object, text_);
+    // ReadText reads only these three of the object.
+    foundObject_.kind = found->kind;
+    foundObject_.count = found->count;
+    foundObject_.raw = found->raw;
+    ReadText(foundObject_, text_);
     return entry.strings.add(text_.c_str());
+}
+
+void CacheEntryDecoder::OnDocumentEnd() {
+    unsigned rules = foundRules_;
+    foundRules_ = 0;
+    for (std::size_t r = 0; rules != 0; ++r, rules >>= 1) {
+        if (!(rules & 1)) continue;
+        std::int32_t CacheEntry::*index = kHeaderRules[r].index;
+        if (kHeaderRules[r].target == Target::Text || entry.*index < 0) entry.*index = AddText(&found_[r], nullptr);
+    }
+    foundObject_.raw = nullptr;   // the blob is not ours to keep
 }
 
 void CacheEntryDecoder::ApplyRule(int ruleIndex, const PlistObject* object, const char16_t* text) {
     const HeaderRule& rule = kHeaderRules[ruleIndex];
+    const unsigned bit = 1u << ruleIndex;
     switch (rule.target) {
     case Target::Url:
-        if (entry.url < 0) entry.url = AddText(object, text);
+        if (entry.url >= 0) break;
+        if (!object) {
+            entry.url = AddText(nullptr, text);
+        } else if (!(foundRules_ & bit)) {
+            found_[ruleIndex] = FoundText{object->kind, object->count, object->raw};
+            foundRules_ |= bit;
+        }
         break;
     case Target::Text:
-        entry.*rule.index = AddText(object, text);
+        if (object) {
+            found_[ruleIndex] = FoundText{object->kind, object->count, object->raw};
+            foundRules_ |= bit;
+        } else {
+            foundRules_ &= ~bit;   // a text given later replaces what a walk found
+            entry.*rule.index = AddText(nullptr, text);
+        }
         break;
     case Target::Time:
         if (object && object->kind == kPlistAsciiString && object->raw) {
@@ -370,6 +402,7 @@ void CacheEntryDecoder::ApplyRule(int ruleIndex, const PlistObject* object, cons
             }
         }
         if (object) {
+            Spend(std::uint64_t(object->count) * limits::kHeaderDateWorkPerChar);
             ReadText(*object, text_);
             text = text_.c_str();
         }

@@ -27,6 +27,9 @@ public:
     // Only the pairs whose key may name a header of the entry, judged on the
     // key's bytes.
     bool WantsPair(const PlistObject& key) override;
+    // Copies the texts the walk found into the entry. A subclass that
+    // overrides it calls it.
+    void OnDocumentEnd() override;
 
     // Sorts one header into the entry. Keys compare without regard to ASCII
     // case; an unknown key is ignored. The first "_CFURLString" stays; other
@@ -44,11 +47,29 @@ public:
     CacheEntry entry;
 
 private:
+    // The value a walk last found for a text field (the first for the URL):
+    // the string object's kind, count and payload, where it lies in the blob.
+    struct FoundText {
+        std::uint16_t kind;
+        std::uint16_t count;
+        const unsigned char* raw;
+    };
+
     // Sorts a value into the entry by the header rule of that index: the
     // text of the string object `object`, or `text` when there is no object.
+    // The text of an object is not copied yet: it is kept where it lies as
+    // the field's found text (found_), and OnDocumentEnd copies the texts
+    // that stay, once each however many pairs named them.
     void ApplyRule(int ruleIndex, const PlistObject* object, const char16_t* text);
-    // Adds that text to the entry's pool, up to its first zero character.
-    std::int32_t AddText(const PlistObject* object, const char16_t* text);
+    // Adds the text of `found` (a value that is no string is the empty
+    // text), or `text` when there is none, to the entry's pool, up to its
+    // first zero character.
+    std::int32_t AddText(const FoundText* found, const char16_t* text);
+
+    static constexpr int kRules = 11;   // the header rules, see the table in the source
+    FoundText found_[kRules] = {};
+    std::uint16_t foundRules_ = 0;   // bit r: found_[r] holds what the walk found
+    PlistObject foundObject_;        // scratch: a found text as ReadText reads it
 
     // The rule WantsPair found for the key it was last asked about (-1:
     // none or not known), and that key, so that its pairs need no second match.

@@ -300,42 +300,53 @@ bool PlistReader::ReadSimpleObject(std::uint32_t at, PlistObject& object) {
     return true;
 }
 
-bool PlistReader::ReadReferenced(std::uint32_t offset, PlistObject& object, bool payload) {
-    if (workLeft_ == 0) {
+inline bool PlistReader::Follow(unsigned references) {
+    if (workLeft_ <= 0) {
         checksFired |= kCheckWorkBudget;
         return false;
     }
-    position = offset;
-    ReadObject(object, 0, payload);
-    // A take past the end still advances `position`: only the bytes the
-    // blob holds are counted.
-    const std::uint64_t consumed = std::uint64_t(position) - offset;
-    const std::uint64_t available = offset < length ? length - offset : 0;
-    Charge(consumed < available ? consumed : available);
+    Charge(std::uint64_t(references) * referenceWork_);
     return true;
 }
 
+void PlistReader::ReadReferenced(std::uint32_t offset, PlistObject& object, bool payload) {
+    position = offset;
+    ReadObject(object, 0, payload);
+    // A take past the end still advances `position`: only the bytes the
+    // blob holds are counted. A collection's references, each copied into
+    // its list, cost one more unit each.
+    const std::uint64_t consumed = std::uint64_t(position) - offset;
+    const std::uint64_t available = offset < length ? length - offset : 0;
+    Charge((consumed < available ? consumed : available) + std::uint64_t(object.refs.count));
+}
+
+inline void PlistReader::Report(const PlistObject& key, const PlistObject& value) {
+    Charge(limits::kPlistWorkPerEvent);
+    OnKeyValue(key, value);
+}
+
 // An object read by reference is measured in one step when ReadSpan can
-// (its work is 1 + the bytes it spans, as ReadReferenced counts it); the
-// object is filled only for an event, and a collection that an event hands
-// over is read by ReadReferenced so that it carries its references.
+// (its work is the bytes it spans, as ReadReferenced counts it); the object
+// is filled only for an event, and a collection that an event hands over is
+// read by ReadReferenced so that it carries its references.
 template <typename Refs>
 bool PlistReader::ReportElements(const Refs& refs, std::uint32_t count, const PlistObject& key, bool wanted) {
     PlistObject& element = element_;
     const bool payload = wanted && pairPayloads;
     for (std::uint32_t e = 0; e < count; ++e) {
+        if (!Follow(1)) return false;
         const std::uint32_t offset = ResolveOffset(refs[e]);
         if (offset == 0) continue;
         Span span;
-        if (workLeft_ != 0 && ReadSpan(offset, span) && !(wanted && span.collection)) {
+        if (ReadSpan(offset, span) && !(wanted && span.collection)) {
             Charge(span.end - offset);
             if (!wanted) continue;
             FillObject(element, span);
             if (payload) LoadPayload(element);
-        } else if (!ReadReferenced(offset, element, payload)) {
-            return false;
+        } else {
+            ReadReferenced(offset, element, payload);
         }
-        if (wanted) OnKeyValue(key, element);
+        if (wanted) Report(key, element);
     }
     return true;
 }
@@ -347,15 +358,16 @@ void PlistReader::ReportPairs(const Refs& refs, std::uint32_t pairs) {
     PlistObject& key = key_;
     PlistObject& value = value_;
     for (std::uint32_t i = 0; i < pairs; ++i) {
+        if (!Follow(2)) break;
         const std::uint32_t keyOffset = ResolveOffset(refs[i]);
         const std::uint32_t valueOffset = ResolveOffset(refs[pairs + i]);
         if (keyOffset == 0 || valueOffset == 0) continue;
         Span span;
-        if (workLeft_ != 0 && ReadSpan(keyOffset, span) && !span.collection) {
+        if (ReadSpan(keyOffset, span) && !span.collection) {
             Charge(span.end - keyOffset);
             FillObject(key, span);
-        } else if (!ReadReferenced(keyOffset, key, false)) {
-            break;
+        } else {
+            ReadReferenced(keyOffset, key, false);
         }
         const bool wanted = WantsPair(key);
         const bool payload = wanted && pairPayloads;
@@ -363,21 +375,20 @@ void PlistReader::ReportPairs(const Refs& refs, std::uint32_t pairs) {
 
         // Measured in one step unless it is a collection other than an
         // array that an event hands over.
-        if (workLeft_ != 0 && ReadSpan(valueOffset, span) &&
-            (span.kind == kPlistArray || !wanted || !span.collection)) {
+        if (ReadSpan(valueOffset, span) && (span.kind == kPlistArray || !wanted || !span.collection)) {
             Charge(span.end - valueOffset);
             if (span.kind == kPlistArray) {
                 if (!ReportElements(BlobRefs{span.payload, objectRefSize}, span.count, key, wanted)) break;
             } else if (wanted) {
                 FillObject(value, span);
                 if (payload) LoadPayload(value);
-                OnKeyValue(key, value);
+                Report(key, value);
             }
             continue;
         }
-        if (!ReadReferenced(valueOffset, value, payload)) break;
+        ReadReferenced(valueOffset, value, payload);
         if (value.kind != kPlistArray) {
-            if (wanted) OnKeyValue(key, value);
+            if (wanted) Report(key, value);
             continue;
         }
         if (!ReportElements(ListedRefs{value.refs.items}, std::uint32_t(value.refs.count), key, wanted)) break;
@@ -414,7 +425,9 @@ bool PlistReader::WalkLoadedBlob() {
     offsetTableOffset = trailer.tableOffset;
     objectsEnd = offsetTableOffset > length ? length : offsetTableOffset;
     workLimit_ = std::uint64_t(length) * limits::kPlistWorkPerByte + limits::kPlistWorkAllowance;
-    workLeft_ = workLimit_;
+    workLeft_ = std::int64_t(workLimit_);
+    referenceWork_ =
+        length > limits::kPlistNearBlobBytes ? limits::kPlistWorkPerFarReference : limits::kPlistWorkPerReference;
     position = plist::kHeaderBytes;
 
     if (objectsEnd <= plist::kHeaderBytes) {

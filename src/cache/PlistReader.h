@@ -26,9 +26,17 @@
 // - Collections of 65536 or more elements keep all their references; only
 //   `count` is cut to 16 bits.
 // - Resolving pairs costs work that a hostile blob can make quadratic
-//   (thousands of pairs all naming one huge object). Each walk may spend at
-//   most kPlistWorkPerByte units per blob byte (plus a fixed allowance) on the
-//   objects it reads by reference; pairs beyond that are skipped.
+//   (thousands of pairs all naming one huge object or one long array) or
+//   slow (references that name nothing, objects far apart). Each walk may
+//   spend at most kPlistWorkPerByte units per blob byte, plus a small
+//   allowance (Limits.h): every reference of a dictionary or of an array
+//   value that is followed costs kPlistWorkPerReference units (more in a
+//   blob larger than the processor's caches), whether it names an object
+//   or not; an object read by reference costs its bytes; a pair event
+//   kPlistWorkPerEvent, and what the event does beyond the usual, the
+//   subclass spends itself (Spend).
+//   Once the work is spent, no further reference is followed: the rest of
+//   the dictionary's pairs, and those of later dictionaries, are skipped.
 
 #include <cstdint>
 
@@ -90,9 +98,10 @@ public:
     // `length` 0).
     bool WalkInPlace(const void* bytes, std::uint32_t byteCount);
 
-    // The work units the last walk spent on the objects it read by
-    // reference, and the most it could spend (see Charge).
-    std::uint64_t workSpent() const { return workLimit_ - workLeft_; }
+    // The work units the last walk spent resolving pairs (up to the limit:
+    // what the last step overdrew is not counted), and the most it could
+    // spend: kPlistWorkPerByte per blob byte plus kPlistWorkAllowance.
+    std::uint64_t workSpent() const { return workLimit_ - std::uint64_t(workLeft_ > 0 ? workLeft_ : 0); }
     std::uint64_t workLimit() const { return workLimit_; }
 
     // Frees the private copy of the blob.
@@ -156,6 +165,11 @@ protected:
     // object and `position` are what ReadObject (without payload) gives, and
     // no check fires. False, with nothing changed, for any other object.
     bool ReadSimpleObject(std::uint32_t at, PlistObject& object);
+    // Spends `units` of the walk's work on what a pair event does beyond
+    // reading the objects it was handed (decoding a text word by word, say),
+    // so that the work limit bounds that too: once the work is spent, no
+    // further reference is followed.
+    void Spend(std::uint64_t units) { Charge(units); }
     // Copies the payload that `raw` points at into the object's text or bytes,
     // as ReadObject does with `payload`. Nothing when `raw` is null.
     void LoadPayload(PlistObject& object);
@@ -181,11 +195,13 @@ private:
     bool ReadSpan(std::uint32_t at, Span& span) const;
     // Records the check of an offset-table lookup that found no object.
     void NoteOffsetFault(plist::OffsetFault fault);
-    // Counts the work of reading `bytes` bytes of an object by reference.
-    void Charge(std::uint64_t bytes) {
-        const std::uint64_t cost = 1 + bytes;
-        workLeft_ = cost < workLeft_ ? workLeft_ - cost : 0;
-    }
+    // Spends `units` of the walk's work.
+    void Charge(std::uint64_t units) { workLeft_ -= std::int64_t(units); }
+    // Whether work is left to follow `references` more references, which
+    // it then spends (referenceWork_ each, whether they name an object or
+    // not); false, with kCheckWorkBudget recorded, once the walk's work is
+    // spent. The references are then looked up with ResolveOffset.
+    bool Follow(unsigned references);
     // Fills `object` (reset first) from a span of a non-collection.
     static void FillObject(PlistObject& object, const Span& span);
     bool WalkLoadedBlob();
@@ -199,7 +215,11 @@ private:
     // budget ran out.
     template <typename Refs>
     bool ReportElements(const Refs& refs, std::uint32_t count, const PlistObject& key, bool wanted);
-    bool ReadReferenced(std::uint32_t offset, PlistObject& object, bool payload = true);
+    // Hands the pair to OnKeyValue, which costs kPlistWorkPerEvent.
+    void Report(const PlistObject& key, const PlistObject& value);
+    // Reads the object at `offset` for a pair event with ReadObject, and
+    // spends the bytes it takes.
+    void ReadReferenced(std::uint32_t offset, PlistObject& object, bool payload = true);
     // The extended length at `position`, after a marker with info 15, read
     // as ReadObject reads `nesting` levels deep; `position` is left behind
     // it. 0 when it is nested too deep or given by an object without 1, 2, 4
@@ -214,7 +234,8 @@ private:
     void ReadReferences(PlistObject& object, std::uint64_t refCount);
 
     std::uint64_t workLimit_ = 0;
-    std::uint64_t workLeft_ = 0;
+    std::int64_t workLeft_ = 0;    // spent when 0 or less: the last step may overdraw it
+    unsigned referenceWork_ = 0;   // what following one reference costs in this blob
     // Scratch objects reused by every walk, so that reading a blob does not
     // allocate for each dictionary and string.
     PlistObject walked_;

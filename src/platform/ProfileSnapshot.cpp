@@ -23,6 +23,8 @@ std::u16string ProfileSnapshot::IndexKey(std::u16string_view section, std::u16st
 void ProfileSnapshot::Clear() {
     fileName_.clear();
     values_.clear();
+    text_ = std::u16string();
+    written_.clear();
 }
 
 bool ProfileSnapshot::Load(std::u16string_view fileName) {
@@ -31,30 +33,42 @@ bool ProfileSnapshot::Load(std::u16string_view fileName) {
     std::vector<unsigned char> bytes;
     if (fileName.empty() || !ReadWholeFile(fileName, bytes)) return false;
     bool utf8Mark = false;
-    const std::u16string text = DecodeProfileText(bytes.data(), bytes.size(), utf8Mark);
-    bytes = std::vector<unsigned char>();
+    text_ = DecodeProfileText(bytes.data(), bytes.size(), utf8Mark);
+    bytes = std::vector<unsigned char>();   // a large file is not held twice while it is indexed
+    Index();
+    return true;
+}
+
+void ProfileSnapshot::Take(std::u16string_view fileName, const unsigned char* bytes, std::size_t count) {
+    Clear();
+    fileName_.assign(fileName);
+    bool utf8Mark = false;
+    text_ = DecodeProfileText(bytes, count, utf8Mark);
+    Index();
+}
+
+void ProfileSnapshot::Index() {
     std::u16string_view section;
     bool inSection = false;   // keys before the first header belong to no section
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find(u'\n', start);
-        if (end == std::u16string::npos) end = text.size();
-        const std::u16string_view line(text.data() + start, end - start);
+    for (std::size_t start = 0; start < text_.size();) {
+        std::size_t end = text_.find(u'\n', start);
+        if (end == std::u16string::npos) end = text_.size();
+        const std::u16string_view line(text_.data() + start, end - start);
         start = end + 1;
         std::u16string_view name, key, raw;
         if (ProfileSectionLine(line, name)) {
             section = name;
             inSection = true;
         } else if (inSection && ProfileKeyLine(line, key, raw)) {
-            values_.emplace(IndexKey(section, key), std::u16string(UnquoteProfileValue(raw)));
+            values_.emplace(IndexKey(section, key), UnquoteProfileValue(raw));
         }
     }
-    return true;
 }
 
 bool ProfileSnapshot::Find(std::u16string_view section, std::u16string_view key, std::u16string& value) const {
     const auto found = values_.find(IndexKey(section, key));
     if (found == values_.end()) return false;
-    value = found->second;
+    value.assign(found->second);
     return true;
 }
 
@@ -62,7 +76,7 @@ std::int32_t ProfileSnapshot::ReadInt(const char16_t* section, const char16_t* k
     if (!section || !key) return defaultValue;
     const auto found = values_.find(IndexKey(section, key));
     if (found == values_.end() || found->second.empty()) return defaultValue;
-    const std::u16string& value = found->second;
+    const std::u16string_view value = found->second;
     std::size_t i = 0;
     while (i < value.size() && (value[i] == u' ' || value[i] == u'\t')) ++i;
     bool negative = false;
@@ -83,7 +97,8 @@ std::size_t ProfileSnapshot::ReadString(const char16_t* section, const char16_t*
 }
 
 void ProfileSnapshot::Set(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
-    values_[IndexKey(section, key)] = std::u16string(UnquoteProfileValue(FirstLineOf(value)));
+    written_.emplace_back(UnquoteProfileValue(FirstLineOf(value)));
+    values_[IndexKey(section, key)] = written_.back();
 }
 
 }  // namespace platform

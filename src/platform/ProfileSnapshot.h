@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,9 +23,17 @@ namespace platform {
 
 class ProfileSnapshot {
 public:
+    ProfileSnapshot() = default;
+    // The values are views into the text held: not copied or moved.
+    ProfileSnapshot(const ProfileSnapshot&) = delete;
+    ProfileSnapshot& operator=(const ProfileSnapshot&) = delete;
+
     // Reads `fileName` whole, replacing what the snapshot held. A file that
     // is missing or cannot be read holds no key; false then.
     bool Load(std::u16string_view fileName);
+    // Takes `count` bytes as the contents of the file named `fileName`,
+    // replacing what the snapshot held.
+    void Take(std::u16string_view fileName, const unsigned char* bytes, std::size_t count);
     // Drops every key; fileName becomes empty.
     void Clear();
 
@@ -41,16 +50,21 @@ public:
     // first line break, read back by the profile rules).
     void Set(std::u16string_view section, std::u16string_view key, std::u16string_view value);
 
-    // The file read by the last Load; empty after Clear.
+    // The file read by the last Load (or named to Take); empty after Clear.
     const std::u16string& fileName() const { return fileName_; }
 
 private:
+    // Indexes the key lines of text_ by the line rules of platform/IniText.h.
+    void Index();
     // The index key of a section and key name: both trimmed and folded to
     // lower-case ASCII, the section's length first.
     static std::u16string IndexKey(std::u16string_view section, std::u16string_view key);
 
     std::u16string fileName_;
-    std::unordered_map<std::u16string, std::u16string> values_;   // by IndexKey; the first of equal keys
+    std::u16string text_;                  // the file's text as read
+    std::deque<std::u16string> written_;   // the values taken in with Set
+    // By IndexKey, the first of equal keys: views into text_ or written_.
+    std::unordered_map<std::u16string, std::u16string_view> values_;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Limits.h"
 #include "cache/CacheEntryDecoder.h"
 #include "cache/PlistTestSupport.h"
 #include "support/TestFiles.h"
@@ -180,8 +181,16 @@ std::vector<std::u16string> Fields(const CacheEntry& e) {
     for (std::int64_t time : {e.serverTime, e.expiresTime, e.lastModifiedTime})
         fields.push_back(std::u16string(u"t") + char16_t(time & 0xFFFF) + char16_t(time >> 16 & 0xFFFF) +
                          char16_t(time >> 32 & 0xFFFF) + char16_t(time >> 48 & 0xFFFF));
-    fields.push_back(u"n" + std::u16string(1, char16_t(e.strings.count)));
     return fields;
+}
+
+// The texts an entry has.
+std::int32_t TextsSet(const CacheEntry& e) {
+    std::int32_t set = 0;
+    for (std::int32_t index : {e.url, e.server, e.contentType, e.contentLength, e.contentEncoding, e.referer, e.etag,
+                               e.cacheControl})
+        set += index >= 0;
+    return set;
 }
 
 }  // namespace
@@ -234,6 +243,7 @@ TEST(CacheEntryDecoder, PassingOverPairsChangesNothing) {
         CacheEntryDecoder expected;
         for (const Pair& pair : full.pairs) expected.ApplyHeader(pair.first.c_str(), pair.second.c_str());
         EXPECT_EQ(Fields(lean.entry), Fields(expected.entry));
+        EXPECT_EQ(lean.entry.strings.count, TextsSet(lean.entry)) << "one text in the pool for each field";
         EXPECT_EQ(lean.checksFired, full.checksFired);
         EXPECT_EQ(lean.position, full.position);
     }
@@ -248,4 +258,64 @@ TEST(CacheEntryDecoder, PassingOverPairsChangesNothing) {
     ASSERT_TRUE(d.LoadBytes(blobs[whole - 1].data(), std::uint32_t(blobs[whole - 1].size())));
     EXPECT_EQ(Text(d.entry, d.entry.cacheControl), u"no-cache");
     EXPECT_EQ(d.entry.lastModifiedTime, Stamp(951912000));   // the later of the two array elements
+}
+
+// A field named by many pairs keeps the last text named, copied once: the
+// entry's pool holds one text per field, not one per pair.
+TEST(CacheEntryDecoder, ATextNamedByManyPairsIsCopiedOnce) {
+    const std::string server(30000, 's');
+    const std::string etag(20000, 'e');
+    BlobBuilder b(4, 1);
+    std::vector<std::uint64_t> keys, values;
+    for (int i = 0; i < 8; ++i) {
+        keys.insert(keys.end(), {1, 2, 5});
+        values.insert(values.end(), {3, 4, 6});
+    }
+    b.Add(b.Dict(keys, values));
+    b.Add(BlobBuilder::Ascii("Server"));
+    b.Add(BlobBuilder::Ascii("ETag"));
+    b.Add(BlobBuilder::Ascii(server));
+    b.Add(BlobBuilder::Ascii(etag));
+    b.Add(BlobBuilder::Ascii("_CFURLString"));
+    b.Add(BlobBuilder::Ascii("http://one/"));
+    const std::string blob = b.Build();
+    CacheEntryDecoder d;
+    ASSERT_TRUE(d.LoadBytes(blob.data(), std::uint32_t(blob.size())));
+    EXPECT_EQ(d.checksFired & kCheckWorkBudget, 0u);
+    const CacheEntry& e = d.entry;
+    EXPECT_EQ(Text(e, e.server), std::u16string(server.begin(), server.end()));
+    EXPECT_EQ(Text(e, e.etag), std::u16string(etag.begin(), etag.end()));
+    EXPECT_EQ(Text(e, e.url), u"http://one/");
+    EXPECT_EQ(e.strings.count, 3);
+    EXPECT_EQ(e.strings.charUsed, std::int32_t(server.size() + etag.size() + 11 + 3));
+}
+
+// A date that is not of the usual form is read word by word, which costs
+// more than its bytes: a blob whose pairs name one long such date many
+// times spends its work limit on them, and a pair after them is not reached.
+TEST(CacheEntryDecoder, DatesReadWordByWordSpendWork) {
+    std::string date;
+    while (date.size() < 2000) date += "06 Nov 1994 08:49:37 ";
+    for (const std::uint64_t pairs : {1, 12}) {
+        SCOPED_TRACE(pairs);
+        BlobBuilder b(4, 1);
+        b.Add(b.Dict(std::vector<std::uint64_t>(pairs, 1), std::vector<std::uint64_t>(pairs, 2)));
+        b.Add(BlobBuilder::Ascii("Date"));
+        b.Add(BlobBuilder::Ascii(date));
+        b.Add(b.Dict({4}, {5}));   // after them: {"Server": "reached"}
+        b.Add(BlobBuilder::Ascii("Server"));
+        b.Add(BlobBuilder::Ascii("reached"));
+        const std::string blob = b.Build();
+        CacheEntryDecoder d;
+        ASSERT_TRUE(d.LoadBytes(blob.data(), std::uint32_t(blob.size())));
+        EXPECT_EQ(d.entry.serverTime, Stamp(784111777));
+        const std::uint64_t limit = blob.size() * limits::kPlistWorkPerByte + limits::kPlistWorkAllowance;
+        // Each pair: its two references, "Date" and the date read, the
+        // event, and the date's characters word by word.
+        const std::uint64_t perPair = 2 * limits::kPlistWorkPerReference + 5 + BlobBuilder::Ascii(date).size() +
+                                      limits::kPlistWorkPerEvent + date.size() * limits::kHeaderDateWorkPerChar;
+        ASSERT_EQ(pairs * perPair < limit, pairs == 1);
+        EXPECT_EQ(Text(d.entry, d.entry.server), pairs == 1 ? u"reached" : u"<absent>");
+        EXPECT_EQ(bool(d.checksFired & kCheckWorkBudget), pairs != 1);
+    }
 }

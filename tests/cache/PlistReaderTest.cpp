@@ -479,25 +479,196 @@ TEST(PlistReader, WorkBudgetStopsQuadraticBlobs) {
     Recorder r;
     ASSERT_TRUE(Walk(r, blob));
     EXPECT_TRUE(r.checksFired & kCheckWorkBudget);
-    std::uint64_t budget = std::uint64_t(blob.size()) * limits::kPlistWorkPerByte + limits::kPlistWorkAllowance;
-    EXPECT_GT(r.pairs.size(), n);            // the first pairs arrive
-    EXPECT_LT(r.pairs.size(), budget);       // each read costs at least one unit
-    // Exactly as many as the budget pays for: an object read by reference
-    // costs 1 + its bytes ("k" 2, the array 4 + 2n, "element" 8), and a read
-    // is refused only once nothing is left.
+    const std::uint64_t budget = std::uint64_t(blob.size()) * limits::kPlistWorkPerByte + limits::kPlistWorkAllowance;
+    EXPECT_EQ(r.workLimit(), budget);
+    EXPECT_EQ(r.workSpent(), budget);
+    EXPECT_GT(r.pairs.size(), n / 2);        // the first pairs arrive
+    // Exactly as many as the budget pays for: a reference followed (a
+    // pair's two together) costs kPlistWorkPerReference and is refused only
+    // once nothing is left; an object read costs its bytes ("k" 2, the
+    // array 4 + 2n, "element" 8); an event kPlistWorkPerEvent.
     std::uint64_t left = budget, events = 0;
-    auto read = [&left](std::uint64_t bytes) {
+    auto spend = [&left](std::uint64_t units) { left = left > units ? left - units : 0; };
+    auto follow = [&left, &spend](std::uint64_t references) {
         if (left == 0) return false;
-        left = left > bytes + 1 ? left - (bytes + 1) : 0;
+        spend(references * limits::kPlistWorkPerReference);
         return true;
     };
     bool more = true;
-    for (std::uint64_t pair = 0; pair < n && more && read(2) && read(4 + 2 * n); ++pair)
-        for (std::uint64_t e = 0; e < n && (more = read(8)); ++e) ++events;
+    for (std::uint64_t pair = 0; pair < n && more && follow(2); ++pair) {
+        spend(2);
+        spend(4 + 2 * n);
+        for (std::uint64_t e = 0; e < n && (more = follow(1)); ++e) {
+            spend(8 + limits::kPlistWorkPerEvent);
+            ++events;
+        }
+    }
     EXPECT_EQ(r.pairs.size(), events);
     EXPECT_EQ(r.pairs.front(), (Pair{u"k", u"element"}));
     EXPECT_EQ(r.Count("E"), 1u);
     EXPECT_EQ(r.Count("D"), 1u);
+}
+
+namespace {
+
+// The walk's work, as the cost model counts it for a blob of `bytes` bytes:
+// references followed, bytes of objects read by reference, references
+// copied into lists, pair events.
+std::uint64_t ModelWork(std::uint64_t bytes, std::uint64_t follows, std::uint64_t objectBytes,
+                        std::uint64_t copiedRefs, std::uint64_t events) {
+    const std::uint64_t perReference =
+        bytes > limits::kPlistNearBlobBytes ? limits::kPlistWorkPerFarReference : limits::kPlistWorkPerReference;
+    return follows * perReference + objectBytes + copiedRefs + events * limits::kPlistWorkPerEvent;
+}
+
+// The bytes of a collection's marker and length for `count` elements or pairs.
+std::uint64_t HeaderBytes(std::uint64_t count) { return BlobBuilder::Length(0xA, count).size(); }
+
+// Objects 1 and 2 are appended as "after" and "reached", object 3 as a
+// dictionary {"after": "reached"} that a walk reaches after the hostile
+// dictionary (object 0 of `b`) only while it has work left; `after` is what
+// that pair costs.
+std::string WithPairAfter(BlobBuilder b, std::uint64_t& after) {
+    b.Add(BlobBuilder::Ascii("after"));
+    b.Add(BlobBuilder::Ascii("reached"));
+    b.Add(b.Dict({1}, {2}));
+    std::string blob = b.Build();
+    after = ModelWork(blob.size(), 2, 6 + 8, 0, 1);
+    return blob;
+}
+
+bool Reached(const Recorder& r) {
+    return !r.pairs.empty() && r.pairs.back() == Pair{u"after", u"reached"};
+}
+
+// A blob builder whose object 0 is a dictionary of `n` pairs, all with the
+// same key and value references.
+BlobBuilder Hostile(int offsetSize, int refSize, std::uint64_t n, std::uint64_t key, std::uint64_t value) {
+    BlobBuilder b(offsetSize, refSize);
+    b.Add(b.Dict(std::vector<std::uint64_t>(n, key), std::vector<std::uint64_t>(n, value)));
+    return b;
+}
+
+}  // namespace
+
+// Each reference followed costs work, whether it names an object or not,
+// and so does everything read or handed over for a pair: the work a walk
+// spends is what the cost model counts, exactly.
+TEST(PlistReader, EveryReferenceFollowedCostsWork) {
+    struct Case {
+        const char* name;
+        std::string blob;
+        std::uint64_t work;   // what the walk spends, the pair after included
+    };
+    std::vector<Case> cases;
+    std::uint64_t after = 0;
+    {
+        const std::uint64_t n = 500;   // references past the end of the table
+        std::string blob = WithPairAfter(Hostile(4, 2, n, 0xFFFF, 0xFFFF), after);
+        cases.push_back({"references past the table", blob, ModelWork(blob.size(), 2 * n, 0, 0, 0) + after});
+    }
+    {
+        const std::uint64_t n = 500;   // objects 4 and 5, whose table entries are 0
+        BlobBuilder b = Hostile(4, 2, n, 4, 5);
+        b.Add(BlobBuilder::Ascii("after"));
+        b.Add(BlobBuilder::Ascii("reached"));
+        b.Add(b.Dict({1}, {2}));
+        b.offsets.push_back(0);
+        b.offsets.push_back(0);
+        std::string blob = b.Build();
+        cases.push_back({"table entries of 0", blob,
+                         ModelWork(blob.size(), 2 * n, 0, 0, 0) + ModelWork(blob.size(), 2, 6 + 8, 0, 1)});
+    }
+    {
+        const std::uint64_t n = 2, e = 50;   // pairs naming one array of references past the table
+        BlobBuilder b = Hostile(4, 2, n, 4, 5);
+        b.Add(BlobBuilder::Ascii("after"));
+        b.Add(BlobBuilder::Ascii("reached"));
+        b.Add(b.Dict({1}, {2}));
+        b.Add(BlobBuilder::Ascii("k"));
+        b.Add(b.Array(std::vector<std::uint64_t>(e, 0xFFFF)));
+        const std::string blob = b.Build();
+        cases.push_back({"array elements past the table", blob,
+                         ModelWork(blob.size(), n * (2 + e), n * (2 + HeaderBytes(e) + 2 * e), 0, 0) +
+                             ModelWork(blob.size(), 2, 6 + 8, 0, 1)});
+    }
+    {
+        const std::uint64_t n = 8;   // keys naming their own dictionary: each copies its references
+        BlobBuilder b = Hostile(4, 1, n, 0, 4);
+        b.Add(BlobBuilder::Ascii("after"));
+        b.Add(BlobBuilder::Ascii("reached"));
+        b.Add(b.Dict({1}, {2}));
+        b.Add(BlobBuilder::Ascii("v"));
+        std::string blob = b.Build();
+        cases.push_back({"keys naming their dictionary", blob,
+                         ModelWork(blob.size(), 2 * n, n * (HeaderBytes(n) + 2 * n + 2), n * 2 * n, n) +
+                             ModelWork(blob.size(), 2, 6 + 8, 0, 1)});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder r;
+        ASSERT_TRUE(Walk(r, c.blob));
+        EXPECT_TRUE(Reached(r));
+        EXPECT_EQ(r.checksFired & kCheckWorkBudget, 0u);
+        EXPECT_EQ(r.workSpent(), c.work);
+    }
+}
+
+// Blobs that would make the walk's work grow faster than their size, or
+// spend far more time than their bytes are worth: each spends its whole
+// limit, a small multiple of its size, and no pair after that is reached.
+TEST(PlistReader, HostileBlobsSpendTheirLimitAndNoMore) {
+    struct Case {
+        const char* name;
+        std::string blob;
+    };
+    std::vector<Case> cases;
+    std::uint64_t after = 0;
+    // 300 000 pairs of references past the table in a blob larger than the
+    // processor's caches, where each costs what finding a far object costs.
+    cases.push_back({"far references past the table", WithPairAfter(Hostile(4, 2, 300000, 0xFFFF, 0xFFFF), after)});
+    {
+        // 64 pairs naming one array of 4000 references past the table.
+        BlobBuilder b = Hostile(4, 2, 64, 4, 5);
+        b.Add(BlobBuilder::Ascii("after"));
+        b.Add(BlobBuilder::Ascii("reached"));
+        b.Add(b.Dict({1}, {2}));
+        b.Add(BlobBuilder::Ascii("k"));
+        b.Add(b.Array(std::vector<std::uint64_t>(4000, 0xFFFF)));
+        cases.push_back({"array elements past the table", b.Build()});
+    }
+    {
+        // 300 keys naming their own dictionary, each a copy of 600 references.
+        BlobBuilder b = Hostile(4, 1, 300, 0, 4);
+        b.Add(BlobBuilder::Ascii("after"));
+        b.Add(BlobBuilder::Ascii("reached"));
+        b.Add(b.Dict({1}, {2}));
+        b.Add(BlobBuilder::Ascii("v"));
+        cases.push_back({"keys naming their dictionary", b.Build()});
+    }
+    {
+        // 200 pairs naming one array of 200 one-character strings: 40 000 events.
+        BlobBuilder b = Hostile(4, 2, 200, 4, 5);
+        b.Add(BlobBuilder::Ascii("after"));
+        b.Add(BlobBuilder::Ascii("reached"));
+        b.Add(b.Dict({1}, {2}));
+        b.Add(BlobBuilder::Ascii("k"));
+        b.Add(b.Array(std::vector<std::uint64_t>(200, 6)));
+        b.Add(BlobBuilder::Ascii("x"));
+        cases.push_back({"one array named by every pair", b.Build()});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder r;
+        ASSERT_TRUE(Walk(r, c.blob));
+        EXPECT_FALSE(Reached(r));
+        EXPECT_TRUE(r.checksFired & kCheckWorkBudget);
+        EXPECT_EQ(r.workLimit(), c.blob.size() * limits::kPlistWorkPerByte + limits::kPlistWorkAllowance);
+        // The last unit is spent by the last reference followed, which may overdraw it.
+        EXPECT_EQ(r.workSpent(), r.workLimit());
+        EXPECT_EQ(r.Count("B"), r.Count("E"));
+        EXPECT_EQ(r.Count("D"), 1u);
+    }
 }
 
 TEST(PlistReader, ABlobLoadReplacesTheEarlierOne) {

@@ -32,7 +32,10 @@ public:
         Require(open > 0);
         --open;
     }
-    void OnDocumentEnd() override { ++documentEnds; }
+    void OnDocumentEnd() override {
+        ++documentEnds;
+        CacheEntryDecoder::OnDocumentEnd();
+    }
     void OnKeyValue(const PlistObject& key, const PlistObject& value) override {
         Require(open == 1);
         Touch(key);
