@@ -43,9 +43,10 @@ public:
     // Bytes collected before EndRecord writes them; 0 writes every record as it ends.
     std::size_t blockBytes = std::size_t(limits::kReportBlockBytes);
     // Whether the formats a spreadsheet opens (comma- and tab-delimited)
-    // write a cell that a spreadsheet would take for a formula as text: with
+    // write a value that a spreadsheet would take for a formula as text: with
     // a "'" in front ("NeutraliseFormulas", "/neutraliseformulas"). Off: the
-    // report shows the values as they are.
+    // report shows the values as they are (a column title of the language
+    // file that begins like a formula gets its "'" either way).
     bool neutraliseFormulas = false;
 
 protected:

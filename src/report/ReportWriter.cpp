@@ -92,13 +92,20 @@ bool FitsOneFragment(const ItemList& list, std::u16string_view cell) {
     return platform::WideToAnsi(cell).size() <= kAnsiFragmentBytes;
 }
 
+// Whether a comma- or tab-delimited cell gets a "'" in front: when it begins
+// like a formula and the output asks for it, and always for a column title
+// (a title comes from the language file, and is no evidence to show as it is).
+bool Neutralise(const ReportOutput& output, const ListItem* item, std::u16string_view text) {
+    return (output.neutraliseFormulas || !item) && BeginsLikeAFormula(text);
+}
+
 // One comma-delimited cell. A text holding a comma, a double quote, a
 // carriage return or a line feed is enclosed in double quotes, each double
 // quote in it written twice (RFC 4180), and so is a text made harmless for
-// spreadsheets ("'" in front). A quoted cell too long for one fragment loses
-// the end of its text, never its closing quote or half a doubled quote.
-void WriteCsvCell(ItemList& list, ReportOutput& output, std::u16string_view text) {
-    const bool neutralise = output.neutraliseFormulas && BeginsLikeAFormula(text);
+// spreadsheets (`neutralise`: "'" in front). A quoted cell too long for one
+// fragment loses the end of its text, never its closing quote or half a
+// doubled quote.
+void WriteCsvCell(ItemList& list, ReportOutput& output, std::u16string_view text, bool neutralise) {
     if (!neutralise && PlainLength(text, TextRule::Comma) == text.size()) {
         WriteText(list, output, text);
         return;
@@ -154,7 +161,7 @@ bool WriteTabLine(ItemList& list, ReportOutput& output, const ListItem* item) {
     for (std::int32_t i = 0; i < list.visibleColumnCount; ++i) {
         const std::u16string_view text =
             item ? ReportValue(list, item, i, 2) : std::u16string_view(ReportTitle(list, i));
-        if (output.neutraliseFormulas && BeginsLikeAFormula(text)) WriteText(list, output, u"'");
+        if (Neutralise(output, item, text)) WriteText(list, output, u"'");
         WriteRuledValue(list, output, text, TextRule::TabLine);
         WriteText(list, output, u"\t");
     }
@@ -181,7 +188,9 @@ bool WriteTabularLine(ItemList& list, ReportOutput& output, const ListItem* item
 
 bool WriteCsvLine(ItemList& list, ReportOutput& output, const ListItem* item) {
     for (std::int32_t i = 0; i < list.visibleColumnCount; ++i) {
-        WriteCsvCell(list, output, item ? ReportValue(list, item, i, 2) : std::u16string_view(ReportTitle(list, i)));
+        const std::u16string_view text =
+            item ? ReportValue(list, item, i, 2) : std::u16string_view(ReportTitle(list, i));
+        WriteCsvCell(list, output, text, Neutralise(output, item, text));
         if (i != list.visibleColumnCount - 1) WriteText(list, output, u",");
     }
     WriteText(list, output, u"\r\n");

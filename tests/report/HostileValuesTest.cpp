@@ -332,6 +332,24 @@ TEST(HostileValues, LongCommaDelimitedCellsKeepTheirClosingQuote) {
 
 // ---------------------------------------------------------------- a hostile language file
 
+TEST(HostileLanguageFile, TitlesThatBeginLikeFormulasAreAlwaysText) {
+    ScratchFolder folder;
+    WriteFileBytes(folder / "lang.ini", "[strings]\r\n1003=@SUM(1+1)*cmd|' /C calc'!A0\r\n1005=-x,y\r\n");
+    GetLanguageFile().Load(ToWide(folder / "lang.ini"));
+    std::string comma, tab;
+    {
+        FakeItemList list;
+        list.ShowColumns({2, 4});
+        list.Add({{2, u"=u"}, {4, u"s"}});
+        comma = Report(list, ReportFormat::CommaDelimited);
+        tab = Report(list, ReportFormat::TabDelimited);
+    }
+    GetLanguageFile().Load(ToWide(folder / "none.ini"));
+    // The values stay as they are: neutralising them is the user's choice.
+    EXPECT_EQ(comma, "\"'@SUM(1+1)*cmd|' /C calc'!A0\",\"'-x,y\"\r\n=u,s\r\n");
+    EXPECT_EQ(Text(tab), u"'@SUM(1+1)*cmd|' /C calc'!A0\t'-x,y\t\r\n=u\ts\t\r\n");
+}
+
 TEST(HostileLanguageFile, PutsNoMarkupIntoReports) {
     ScratchFolder folder;
     WriteFileBytes(folder / "lang.ini",
