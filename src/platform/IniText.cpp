@@ -27,14 +27,15 @@ bool HeaderName(std::u16string_view line, std::u16string_view& name) {
 
 // Splits a key line into trimmed name and raw value; false for comments,
 // lines without "=" and an empty name.
-bool KeyLine(std::u16string_view line, std::u16string_view& key, std::u16string_view& rawValue) {
+bool KeyLine(std::u16string_view line, std::u16string_view& key, std::u16string_view& rawValue,
+             bool oddLinesAreKeys = false) {
     std::u16string_view t = Trim(line);
-    if (t.empty() || t[0] == u';' || t[0] == u'[') return false;
+    if (t.empty() || (t[0] == u';' && !oddLinesAreKeys) || t[0] == u'[') return false;
     std::size_t eq = t.find(u'=');
     if (eq == std::u16string_view::npos) return false;
     key = Trim(t.substr(0, eq));
     rawValue = t.substr(eq + 1);
-    return !key.empty();
+    return oddLinesAreKeys || !key.empty();
 }
 
 std::u16string DecodeUtf16(const unsigned char* p, std::size_t count, bool bigEndian) {
@@ -61,8 +62,9 @@ std::u16string DecodeProfileText(const unsigned char* bytes, std::size_t count, 
 
 bool ProfileSectionLine(std::u16string_view line, std::u16string_view& name) { return HeaderName(line, name); }
 
-bool ProfileKeyLine(std::u16string_view line, std::u16string_view& key, std::u16string_view& rawValue) {
-    return KeyLine(line, key, rawValue);
+bool ProfileKeyLine(std::u16string_view line, std::u16string_view& key, std::u16string_view& rawValue,
+                    bool oddLinesAreKeys) {
+    return KeyLine(line, key, rawValue, oddLinesAreKeys);
 }
 
 std::u16string_view TrimProfileName(std::u16string_view name) { return Trim(name); }

@@ -57,9 +57,11 @@ std::u16string DecodeProfileText(const unsigned char* bytes, std::size_t count, 
 
 // The line rules above, one line at a time. A section header: its name,
 // trimmed. A key line: its name, trimmed, and its value as written (false
-// for comments, lines without "=" and an empty name).
+// for comments, lines without "=" and an empty name; with `oddLinesAreKeys`,
+// as Windows reads them, false only for lines without "=").
 bool ProfileSectionLine(std::u16string_view line, std::u16string_view& name);
-bool ProfileKeyLine(std::u16string_view line, std::u16string_view& key, std::u16string_view& rawValue);
+bool ProfileKeyLine(std::u16string_view line, std::u16string_view& key, std::u16string_view& rawValue,
+                    bool oddLinesAreKeys = false);
 // A name with its outer white space removed, as names are compared.
 std::u16string_view TrimProfileName(std::u16string_view name);
 

@@ -51,4 +51,15 @@ bool ProfileWriteString(const char16_t* section, const char16_t* key, const char
 // caller says so). POSIX: every path the system takes.
 bool ProfileFileReachable(const char16_t* fileName);
 
+// Where the two builds' profile functions read odd lines differently.
+// Windows takes a line that starts with ";" and one with nothing before its
+// "=" as keys, and reads only the first section of a name; the POSIX reader
+// (IniText) ignores such lines and looks in every section of the name. A
+// ProfileSnapshot answers as the functions of its own build.
+struct ProfileLineRules {
+    bool oddLinesAreKeys;    // ";" lines and empty names are keys
+    bool firstSectionOnly;   // a later section of the same name is not read
+};
+ProfileLineRules SystemProfileRules();
+
 }  // namespace platform

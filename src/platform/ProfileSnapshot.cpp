@@ -1,9 +1,11 @@
 #include "platform/ProfileSnapshot.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Files.h"
 #include "platform/IniText.h"
+#include "platform/Profile.h"
 #include "platform/Text.h"
 
 namespace platform {
@@ -31,7 +33,10 @@ bool ProfileSnapshot::Load(std::u16string_view fileName) {
     Clear();
     fileName_.assign(fileName);
     std::vector<unsigned char> bytes;
-    if (fileName.empty() || !ReadWholeFile(fileName, bytes)) return false;
+    if (fileName.empty()) return false;
+    // A file the profile functions cannot reach reads as missing to them.
+    if (!ProfileFileReachable(std::u16string(fileName).c_str())) return false;
+    if (!ReadWholeFile(fileName, bytes)) return false;
     bool utf8Mark = false;
     text_ = DecodeProfileText(bytes.data(), bytes.size(), utf8Mark);
     bytes = std::vector<unsigned char>();   // a large file is not held twice while it is indexed
@@ -48,8 +53,10 @@ void ProfileSnapshot::Take(std::u16string_view fileName, const unsigned char* by
 }
 
 void ProfileSnapshot::Index() {
+    const ProfileLineRules rules = SystemProfileRules();
     std::u16string_view section;
     bool inSection = false;   // keys before the first header belong to no section
+    std::unordered_set<std::u16string> sectionsRead;   // folded names, for firstSectionOnly
     for (std::size_t start = 0; start < text_.size();) {
         std::size_t end = text_.find(u'\n', start);
         if (end == std::u16string::npos) end = text_.size();
@@ -58,8 +65,8 @@ void ProfileSnapshot::Index() {
         std::u16string_view name, key, raw;
         if (ProfileSectionLine(line, name)) {
             section = name;
-            inSection = true;
-        } else if (inSection && ProfileKeyLine(line, key, raw)) {
+            inSection = !rules.firstSectionOnly || sectionsRead.insert(IndexKey(name, u"")).second;
+        } else if (inSection && ProfileKeyLine(line, key, raw, rules.oddLinesAreKeys)) {
             values_.emplace(IndexKey(section, key), UnquoteProfileValue(raw));
         }
     }

@@ -29,7 +29,8 @@ public:
     ProfileSnapshot& operator=(const ProfileSnapshot&) = delete;
 
     // Reads `fileName` whole, replacing what the snapshot held. A file that
-    // is missing or cannot be read holds no key; false then.
+    // is missing or cannot be read, or one the profile functions cannot
+    // reach (ProfileFileReachable), holds no key; false then.
     bool Load(std::u16string_view fileName);
     // Takes `count` bytes as the contents of the file named `fileName`,
     // replacing what the snapshot held.

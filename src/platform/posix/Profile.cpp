@@ -72,4 +72,6 @@ bool ProfileWriteString(const char16_t* section, const char16_t* key, const char
 
 bool ProfileFileReachable(const char16_t* fileName) { return fileName && *fileName; }
 
+ProfileLineRules SystemProfileRules() { return ProfileLineRules{false, false}; }
+
 }  // namespace platform

@@ -81,4 +81,6 @@ bool ProfileWriteString(const char16_t* section, const char16_t* key, const char
 
 bool ProfileFileReachable(const char16_t* fileName) { return Reachable(fileName); }
 
+ProfileLineRules SystemProfileRules() { return ProfileLineRules{true, true}; }
+
 }  // namespace platform
