@@ -76,6 +76,13 @@ private:
     sqlite3_stmt* handle_ = nullptr;
 };
 
+// What a scan reads beyond the twelve fields of the list (cache/EntryDetails.h).
+enum class EntryDetailLevel : std::uint8_t {
+    None,          // the twelve fields alone
+    Fields,        // every field: the row's columns, request, response and where the body is
+    Fingerprint,   // every field and each body's SHA-256, which reads every body
+};
+
 // Receives the entries of a scan, and holds the connection used to extract bodies.
 class CacheEntrySink {
 public:
@@ -125,6 +132,9 @@ public:
     void CloseScan();
 
     sqlite3* bodyDatabase = nullptr;
+    // What the scan reads of each row besides the twelve fields; with more
+    // than None each entry it hands over carries its details.
+    EntryDetailLevel detailLevel = EntryDetailLevel::None;
     // The running scan's connection and statement (the statement is declared
     // last, so it is finalized first). They are held here, not on the scan's
     // stack, so that CloseScan can reach them after a fault.
@@ -139,7 +149,9 @@ private:
 };
 
 // Reads every row of the blob table of the database at `path` into
-// sink.AddEntry, dispatching waiting messages between rows and stopping
+// sink.AddEntry (with the entry's details as sink.detailLevel asks: the
+// columns of the response and receiver tables that exist in the database's
+// schema, joined by entry number, in the blob table's order), dispatching waiting messages between rows and stopping
 // before the next row once loadStopRequested is set. Once the table's
 // statement is prepared, sink.TableOpened is called first. Rows whose request
 // or response blob is NULL or empty are skipped. True when the table could be

@@ -11,4 +11,5 @@ void CacheEntry::Reuse() {
     contentEncoding = referer = etag = cacheControl = -1;
     entryId = -1;
     serverTime = expiresTime = lastModifiedTime = 0;
+    details = nullptr;
 }

@@ -8,6 +8,8 @@
 
 #include "base/StringPool.h"
 
+struct EntryDetails;
+
 struct CacheEntry {
     CacheEntry() = default;
     CacheEntry(const CacheEntry&) = delete;
@@ -39,4 +41,7 @@ struct CacheEntry {
     std::int64_t serverTime = 0;          // Date header; 100-ns units since 1601 UTC, 0 = none
     std::int64_t expiresTime = 0;         // Expires header
     std::int64_t lastModifiedTime = 0;    // Last-Modified header
+    // Every other field, when the scan was asked for them (valid, like the
+    // texts, only while the entry is handed over); null otherwise.
+    const EntryDetails* details = nullptr;
 };

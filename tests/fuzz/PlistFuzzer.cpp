@@ -4,13 +4,15 @@
 // balanced, one document end, every text terminated within its length. The
 // same bytes are walked a second time with every object read and every
 // payload copied: both walks must fill the same entry and fire the same
-// checks.
+// checks. The readers of every field (cache/EntryDetails.h) read the same
+// bytes as a request and as a response object, where they lie.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 
 #include "cache/CacheEntryDecoder.h"
+#include "cache/EntryDetails.h"
 
 namespace {
 
@@ -101,5 +103,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             SameText(a.text(a.cacheControl), b.text(b.cacheControl)));
     Require(a.serverTime == b.serverTime && a.expiresTime == b.expiresTime &&
             a.lastModifiedTime == b.lastModifiedTime);
+
+    EntryDetails details;
+    const bool request = ReadRequestDetails(data, std::uint32_t(size), details);
+    const bool response = ReadResponseDetails(data, std::uint32_t(size), details);
+    // A layout is known exactly when it was read, and a known request layout always has its method.
+    Require(request == details.requestLayoutKnown && response == details.responseLayoutKnown);
+    Require(!request || details.method.has_value());
+    Require(!response || details.status.has_value());
+    // Nothing read can be larger than the work the readers may spend on the blob.
+    std::uint64_t characters = 0;
+    for (const auto* list : {&details.requestHeaders, &details.responseHeaders})
+        for (const HeaderField& field : *list) characters += field.name.size() + field.value.size();
+    Require(characters <= std::uint64_t(size) * 12 * 3 + 4096);
     return 0;
 }
