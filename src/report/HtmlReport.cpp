@@ -4,7 +4,7 @@
 #include "i18n/GetString.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/StringIds.h"
-#include "report/ReportWriter.h"
+#include "report/ReportText.h"
 #include "report/ValueText.h"
 #include "base/Descramble.h"
 #include "base/StoredTexts.h"

@@ -1,26 +1,19 @@
 #pragma once
-// The report run and the plain-text formats: text blocks, tab-delimited,
-// tabular and comma-delimited. The HTML and XML layouts plug into the same
-// run (report/HtmlReport.h, report/XmlReport.h).
-//
-// A run writes the visible columns in display order (BuildDisplayOrder at its
-// start). Item values come from the item's GetText into the list's scratch
-// buffers; values and formatted lines are cut at 8191 characters.
+// The report run: the start of the file, every exported item, the end of the
+// file, in the format asked for. It drives the formats through their table
+// (report/ReportFormats.h) and depends on none of them; a format is added
+// there. A run writes the visible columns in display order
+// (BuildDisplayOrder at its start).
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "Limits.h"
 #include "itemlist/ItemList.h"
 #include "itemlist/ReportFormat.h"
 #include "itemlist/ReportOutput.h"
-
-// Writes one text fragment in the list's encoding: UTF-16LE code units when
-// writeUnicode is set, else the ANSI code page (at most 8191 bytes). True
-// when the fragment was taken.
-bool WriteText(ItemList& list, ReportOutput& output, std::u16string_view text);
+#include "report/ReportText.h"
 
 // The whole batch run over the item array, in array order, to the file at
 // `path` (replaced when it exists) or, for an empty path, to standard output.
@@ -63,22 +56,3 @@ void WriteReportEnd(ItemList& list, ReportOutput& output, ReportFormat format);
 // Writes one record in `format` through the format's record writer; false
 // when the item is null, the write failed or the format is unknown.
 bool WriteItem(ItemList& list, ReportOutput& output, const ListItem* item, ReportFormat format);
-
-// The record writers; each ends the record and returns whether it was written.
-// WriteTabLine and WriteCsvLine with a null item write the title line.
-bool WriteTextBlock(ItemList& list, ReportOutput& output, const ListItem* item);
-bool WriteTabLine(ItemList& list, ReportOutput& output, const ListItem* item);
-bool WriteTabularLine(ItemList& list, ReportOutput& output, const ListItem* item);
-bool WriteCsvLine(ItemList& list, ReportOutput& output, const ListItem* item);
-
-// The value of the column at display position `position` for `item`, cut to
-// 8191 characters: a view of scratch buffer `bufferIndex`, or of the item's own text.
-std::u16string_view ReportValue(ItemList& list, const ListItem* item, std::int32_t position,
-                                std::int32_t bufferIndex);
-// The display title of the column at display position `position`.
-const char16_t* ReportTitle(const ItemList& list, std::int32_t position);
-// Cuts a formatted line or cell at 8191 characters, as the 8192-character buffers do.
-void CutToReportLine(std::u16string& text);
-// The characters a formatted line or cell keeps: 8191 (its buffer holds 8192
-// with the terminator).
-constexpr std::size_t kReportLineKeptChars = std::size_t(limits::kReportLineChars) - 1;

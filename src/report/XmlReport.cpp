@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Limits.h"
-#include "report/ReportWriter.h"
+#include "report/ReportText.h"
 #include "report/ValueText.h"
 
 namespace {
