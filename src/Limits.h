@@ -92,6 +92,9 @@ constexpr int kBodyCopyChunkBytes = 64 * 1024; // a body kept in a file of its o
 // cache's default is 20 MB). A larger file in the body folder is no cached
 // response - a planted or sparse file - and copying it could fill the disk.
 constexpr unsigned long long kBodyFileMaxBytes = 1ull << 30;
+// The largest body a HAR export writes into its entry (larger ones are
+// described, not included).
+constexpr unsigned long long kExportBodyMaxBytes = 64ull << 20;
 // The scan reads the database file ahead in blocks (cache/ReadAheadFile.h);
 // a block's size adapts between these to how much of the last one was used.
 constexpr int kReadAheadMinBytes = 16 * 1024;

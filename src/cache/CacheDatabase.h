@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cache/EvidenceSet.h"
 
@@ -119,6 +120,10 @@ public:
     // symbolic link or reparse point, and the folder none either) and no
     // larger than limits::kBodyFileMaxBytes. Nothing is written there.
     bool ExtractBody(std::int32_t entryId, const char16_t* targetPath, BodyResult* result = nullptr);
+    // The cached body of entry `entryId` into `body`, by the rules of
+    // ExtractBody, when it is at most `maxBytes`; false (with `body` empty)
+    // without a connection, a row or a body, or when it cannot be read or is larger.
+    bool ReadBody(std::int32_t entryId, std::uint64_t maxBytes, std::vector<unsigned char>& body);
     // Closes the body connection, if any.
     void CloseBodyDatabase();
     // The evidence of the database last given to OpenBodyDatabase; empty
@@ -143,6 +148,9 @@ public:
 
 private:
     BodyResult ExtractBodyTo(std::int32_t entryId, const char16_t* targetPath);
+    // The statement selecting the body of `entryId` (with where it is kept,
+    // `saysWhere`, in today's schema); null when it cannot be prepared.
+    sqlite3_stmt* PrepareBodyStatement(std::int32_t entryId, bool& saysWhere);
 
     std::u16string bodyFileFolder_;   // the body files' folder of the open database, separator included
     EvidenceSet evidence_;

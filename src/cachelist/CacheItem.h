@@ -37,6 +37,7 @@ struct CacheItem : ListItem {
     std::int32_t cacheControl;      // sharedTexts
     std::int32_t entryId;           // the row's entry number
     std::int32_t contentLength;     // decimal value of Content-Length; 0 when absent
+    std::int32_t details;           // index of the item's EntryDetails in its list; -1 when the load read none
     std::int64_t serverTime;        // time stamps as in CacheEntry, 0 = none
     std::int64_t expiresTime;
     std::int64_t lastModifiedTime;

@@ -14,18 +14,22 @@
 // every cell is empty.
 
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "cache/CacheDatabase.h"
 #include "cachelist/CacheItem.h"
 #include "base/StringInterner.h"
 #include "base/StringPool.h"
+#include "cache/EntryDetails.h"
 #include "itemlist/ItemList.h"
+#include "report/EntryRecord.h"
 
 struct AppOptions;
 struct CacheEntry;
 
-class CacheItemList : public ItemList, public CacheEntrySink {
+class CacheItemList : public ItemList, public CacheEntrySink, public EntryRecordSource {
 public:
     // `options` gives showTimeInGmt and cacheDbFilename; it must outlive the list.
     explicit CacheItemList(const AppOptions& options);
@@ -67,6 +71,17 @@ public:
     // Sets tableFound.
     bool TableOpened() override;
 
+    // ------------------------------------------------------------ whole entries
+    // The item's list fields and, when the load read them (detailLevel of
+    // the sink that loaded it), its details.
+    bool EntryRecordOf(const ListItem* item, EntryRecord& record) override;
+    // The item's body, read from the database at cacheDbFilename (opened
+    // for bodies on first use, closed with the next load).
+    bool EntryBodyOf(const ListItem* item, std::uint64_t maxBytes, std::vector<unsigned char>& body) override;
+    // The bytes the items' details hold, roughly: for a run that writes
+    // and drops its items in batches.
+    std::int64_t detailBytes() const { return detailBytes_; }
+
     // ------------------------------------------------------------ texts of an item
     // Each gives the empty text for index -1. Pointers are invalidated by the
     // next text added to the pool (the next load or AddEntry).
@@ -106,6 +121,9 @@ private:
     std::int32_t Share(const CacheEntry& entry, std::int32_t index);
 
     StringInterner sharedIndex_;   // hash index over sharedTexts
+    std::deque<EntryDetails> details_;   // the items' details, by CacheItem::details
+    std::int64_t detailBytes_ = 0;
+    bool bodiesOpen_ = false;            // the body connection is open for EntryBodyOf
     std::u16string fileName_;      // scratch of AddEntry: the derived file name
     std::u16string extension_;     // and the extension found for it
     static const CacheItemList* active_;

@@ -11,6 +11,8 @@ std::int32_t ReportFormatNameId(ReportFormat format) {
         case ReportFormat::HtmlHorizontal: return kStrFormatHtmlHorizontal;
         case ReportFormat::HtmlVertical: return kStrFormatHtmlVertical;
         case ReportFormat::Xml: return kStrFormatXml;
+        case ReportFormat::JsonLines:
+        case ReportFormat::Har: break;
     }
     return 0;
 }
@@ -24,6 +26,8 @@ const char16_t* ReportFormatPattern(ReportFormat format) {
         case ReportFormat::HtmlHorizontal:
         case ReportFormat::HtmlVertical: return u"*.htm;*.html";
         case ReportFormat::Xml: return u"*.xml";
+        case ReportFormat::JsonLines: return u"*.jsonl";
+        case ReportFormat::Har: return u"*.har";
     }
     return u"";
 }

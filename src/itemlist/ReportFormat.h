@@ -12,10 +12,22 @@ enum class ReportFormat : std::int32_t {
     HtmlHorizontal = 5,
     HtmlVertical = 6,
     Xml = 7,
+    JsonLines = 8,   // the formats of whole entries (report/JsonReport.h): UTF-8
+    Har = 9,
 };
+
+// Whether the format writes whole entries, every field, rather than the
+// list's visible columns: JSON Lines and HAR.
+inline bool ReportFormatIsWholeEntries(ReportFormat format) {
+    return format == ReportFormat::JsonLines || format == ReportFormat::Har;
+}
 
 // The name's string id of each format ("Text File" ...), and its file dialog pattern.
 std::int32_t ReportFormatNameId(ReportFormat format);
 const char16_t* ReportFormatPattern(ReportFormat format);
-// UTF-16LE for every format but CommaDelimited, which is written in the ANSI code page.
-inline bool ReportFormatIsUnicode(ReportFormat format) { return format != ReportFormat::CommaDelimited; }
+// UTF-16LE for the formats of the list's columns but CommaDelimited, which
+// is written in the ANSI code page; the formats of whole entries write UTF-8
+// themselves.
+inline bool ReportFormatIsUnicode(ReportFormat format) {
+    return format != ReportFormat::CommaDelimited && !ReportFormatIsWholeEntries(format);
+}

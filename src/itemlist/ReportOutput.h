@@ -8,6 +8,7 @@
 // whole block is then lost, and the caller stops.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     // report shows the values as they are (a column title of the language
     // file that begins like a formula gets its "'" either way).
     bool neutraliseFormulas = false;
+    // The records a format has written in this run, for a format whose
+    // records are separated (HAR's entries); the format's start resets it.
+    std::uint64_t formatRecords = 0;
 
 protected:
     // Hands `count` bytes to the destination; on failure returns false and

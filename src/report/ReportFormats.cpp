@@ -1,6 +1,7 @@
 #include "report/ReportFormats.h"
 
 #include "report/HtmlReport.h"
+#include "report/JsonReport.h"
 #include "report/TextFormats.h"
 #include "report/XmlReport.h"
 
@@ -26,6 +27,8 @@ const FormatRow kFormats[] = {
     {ReportFormat::HtmlHorizontal, {HtmlStart, WriteHtmlRow, HtmlEnd}},
     {ReportFormat::HtmlVertical, {HtmlStart, WriteHtmlItemTable, HtmlEnd}},
     {ReportFormat::Xml, {XmlStart, WriteXmlItem, XmlEnd}},
+    {ReportFormat::JsonLines, {nullptr, WriteJsonLine, nullptr}},
+    {ReportFormat::Har, {WriteHarStart, WriteHarEntry, WriteHarEnd}},
 };
 
 }  // namespace

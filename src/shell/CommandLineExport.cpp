@@ -29,7 +29,8 @@ constexpr SaveSwitch kSaveSwitches[] = {
     {u"/stext", ReportFormat::TextFile},       {u"/stab", ReportFormat::TabDelimited},
     {u"/stabular", ReportFormat::Tabular},     {u"/scomma", ReportFormat::CommaDelimited},
     {u"/shtml", ReportFormat::HtmlHorizontal}, {u"/sverhtml", ReportFormat::HtmlVertical},
-    {u"/sxml", ReportFormat::Xml},
+    {u"/sxml", ReportFormat::Xml},             {u"/sjsonl", ReportFormat::JsonLines},
+    {u"/shar", ReportFormat::Har},
 };
 
 }  // namespace
@@ -157,6 +158,12 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
 
     // Cells a spreadsheet would take for formulas become text, by the setting or the switch.
     const bool neutraliseFormulas = app.options.neutraliseFormulas != 0 || line.Find(u"/neutraliseformulas") >= 0;
+
+    // The formats of whole entries read every field, and each body's
+    // fingerprint (JSON Lines) or the body itself when it is written (HAR).
+    if (format != 0 && ReportFormatIsWholeEntries(ReportFormat(format)))
+        list.detailLevel = ReportFormat(format) == ReportFormat::JsonLines ? EntryDetailLevel::Fingerprint
+                                                                           : EntryDetailLevel::Fields;
 
     TerminalProgress progress(app.options.cacheDbFilename, format != 0 ? line.Arg(fileIndex) : u"");
     // No wait cursor: the run has no window to show one over, and on Wine

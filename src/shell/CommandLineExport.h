@@ -11,7 +11,7 @@
 
 class AppState;
 
-// The ReportFormat code of a save switch ("/stext" 1 ... "/sxml" 7), compared
+// The ReportFormat code of a save switch ("/stext" 1 ... "/sxml" 7, "/sjsonl" 8, "/shar" 9), compared
 // ignoring A-Z case; 0 for any other token.
 std::int32_t ExportFormatFromSwitch(const char16_t* token);
 

@@ -30,6 +30,7 @@ bool StreamedExport::Run() {
     list_.shareTexts = false;
     started_ = false;
     list_.itemCount = 0;
+    detailLevel = list_.detailLevel;   // this sink is the one the scan asks
     list_.LoadItemsThrough(*this);   // TableOpened starts the file
     bool written = false;
     if (started_) {
@@ -53,7 +54,7 @@ void StreamedExport::AddEntry(const CacheEntry& entry) {
 bool StreamedExport::BatchIsFull() const {
     if (list_.itemCount >= limits::kStreamedBatchRows) return true;
     const std::int64_t chars = std::int64_t(list_.uniqueTexts.charUsed) + list_.sharedTexts.charUsed;
-    return chars * std::int64_t(sizeof(char16_t)) >= limits::kStreamedBatchTextBytes;
+    return chars * std::int64_t(sizeof(char16_t)) + list_.detailBytes() >= limits::kStreamedBatchTextBytes;
 }
 
 bool StreamedExport::WriteBatch() {
