@@ -42,6 +42,7 @@ struct CacheEntry {
     std::int64_t expiresTime = 0;         // Expires header
     std::int64_t lastModifiedTime = 0;    // Last-Modified header
     // Every other field, when the scan was asked for them (valid, like the
-    // texts, only while the entry is handed over); null otherwise.
-    const EntryDetails* details = nullptr;
+    // texts, only while the entry is handed over; the receiver may move their
+    // contents away, the scan fills them anew for the next row); null otherwise.
+    EntryDetails* details = nullptr;
 };

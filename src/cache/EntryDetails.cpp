@@ -270,11 +270,17 @@ bool StampFromReferenceSeconds(double seconds, std::int64_t& stamp) {
 std::u16string IsoUtcText(std::int64_t stamp) {
     platform::SystemTime t;
     if (stamp <= 0 || !platform::StampToSystemTime(stamp, t)) return {};
-    char text[32];
-    const int n = std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02uZ", unsigned(t.year),
-                                unsigned(t.month), unsigned(t.day), unsigned(t.hour), unsigned(t.minute),
-                                unsigned(t.second));
-    return std::u16string(text, text + (n > 0 ? n : 0));
+    std::u16string text(u"0000-00-00T00:00:00Z");
+    auto put = [&text](std::size_t at, unsigned value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10) text[at + std::size_t(i)] = char16_t(u'0' + value % 10);
+    };
+    put(0, t.year, 4);
+    put(5, t.month, 2);
+    put(8, t.day, 2);
+    put(11, t.hour, 2);
+    put(14, t.minute, 2);
+    put(17, t.second, 2);
+    return text;
 }
 
 std::u16string JoinHeaders(const std::vector<HeaderField>& headers) {
