@@ -67,7 +67,7 @@ void MainWindow::UpdateCommandStates(HMENU popup) {
     CommandSnapshot snapshot;
     snapshot.rows = app.list.RowCount();
     snapshot.selected = app.list.SelectedCount();
-    snapshot.loading = loadingState == 1;
+    snapshot.loading = load.Running();
     snapshot.showGridLines = app.options.showGridLines;
     snapshot.showInfoTip = app.options.showInfoTip;
     snapshot.showTimeInGmt = app.options.showTimeInGmt;
@@ -106,14 +106,14 @@ void MainWindow::Exit() { SendMessageW(window, WM_CLOSE, 0, 0); }
 void MainWindow::About() {
     AboutDialog about;
     about.ShowModal(IDD_ABOUT, window);
-    app.list.FocusList();
+    listControl.Focus();
 }
 void MainWindow::Refresh() { PostMessageW(window, UM_RELOAD, 0, 0); }
 
 void MainWindow::ToggleGridLines() {
     app.options.showGridLines = app.options.showGridLines ? 0 : 1;
     UpdateCommandStates(nullptr);
-    app.list.ApplyViewOptions(app.options);
+    listControl.ApplyViewOptions(app.options);
 }
 
 void MainWindow::HtmlReportAll() { MakeHtmlReport(*this, false); }
@@ -125,19 +125,19 @@ void MainWindow::Properties() {
         PropertiesDialog dialog(*item, app.list, 1, 4);
         dialog.ShowModal(IDD_PROPERTIES, window);
     }
-    app.list.FocusList();
+    listControl.Focus();
 }
 
 void MainWindow::HtmlReportSelected() { MakeHtmlReport(*this, true); }
 void MainWindow::ChooseColumns() { RunColumnSettings(app.list.columns, app.list.columnCount, window, listView); }
-void MainWindow::AutoSizeColumns() { app.list.AutoSizeColumns(); }
-void MainWindow::Find() { app.list.OpenFindDialog(window); }
+void MainWindow::AutoSizeColumns() { listControl.AutoSizeColumns(); }
+void MainWindow::Find() { finder.Open(window); }
 void MainWindow::DeselectAll() { app.list.DeselectAll(); }
 
 void MainWindow::ToggleTooltips() {
     app.options.showInfoTip = app.options.showInfoTip ? 0 : 1;
     UpdateCommandStates(nullptr);
-    app.list.ApplyViewOptions(app.options);
+    listControl.ApplyViewOptions(app.options);
 }
 
 void MainWindow::ToggleTimeInGmt() {
@@ -147,7 +147,7 @@ void MainWindow::ToggleTimeInGmt() {
 }
 
 void MainWindow::CopyCacheFiles() {
-    CopySelectedCacheFiles(window, app.list, app.options.copy, app.options.cacheDbFilename);
+    if (CopySelectedCacheFiles(window, app.list, app.options.copy, app.options.cacheDbFilename)) listControl.Focus();
 }
 
 void MainWindow::OpenLink() {
@@ -157,7 +157,7 @@ void MainWindow::OpenLink() {
         const char16_t* url = app.list.UrlText(*item);
         if (IsWebAddress(url)) shellOpener(window, url);
     }
-    app.list.FocusList();
+    listControl.Focus();
 }
 
 void MainWindow::AdvancedOptions() {

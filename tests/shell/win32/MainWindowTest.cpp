@@ -189,7 +189,7 @@ TEST_F(MainWindowTest, EscapeOrStopDuringALoadStopsItWithTheRowsReadSoFar) {
     PostMessageW(main->window, WM_CHAR, 27, 0);
     Settle();
     EXPECT_EQ(main->loadsDone, loads);
-    EXPECT_FALSE(loadStopRequested);
+    EXPECT_FALSE(main->load.StopRequested());
 }
 
 // ---------------------------------------------------------------- nothing runs against a running load
@@ -429,7 +429,7 @@ TEST_F(MainWindowTest, CommandsHeldDuringALoadRunOneAtATimeInTheOrderTheyCame) {
     std::function<void()> answerNext = [&] {
         guitest::WhenShown(firstDialog, [&](HWND dialog) {
             shown.push_back({guitest::WindowText(dialog), guitest::ThreadDialogs().size(), main->loadsDone,
-                             main->loadingState});
+                             main->load.Running() ? 1 : 0});
             const int answer = shown.back().caption == u"Advanced Options" ? IDOK : IDCANCEL;
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
             if (shown.size() < expected) answerNext();
@@ -441,7 +441,7 @@ TEST_F(MainWindowTest, CommandsHeldDuringALoadRunOneAtATimeInTheOrderTheyCame) {
             PostMessageW(main->window, WM_COMMAND, MAKEWPARAM(id, 1), 0);
     });
     PostMessageW(main->window, UM_RELOAD, 0, 0);
-    ASSERT_TRUE(Pump([&] { return shown.size() == expected && main->loadingState == 0 && main->held.Empty(); }));
+    ASSERT_TRUE(Pump([&] { return shown.size() == expected && !main->load.Running() && !main->load.HasHeld(); }));
     Settle();
     ASSERT_EQ(shown.size(), expected);
     // About first, alone, before the held Refresh;

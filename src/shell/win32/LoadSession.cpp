@@ -1,0 +1,74 @@
+#include "shell/win32/LoadSession.h"
+
+#include "resources/resource.h"
+#include "shell/win32/MainWindow.h"
+
+void LoadSession::Begin() {
+    running_ = true;
+    stopRequested_ = false;
+}
+
+void LoadSession::End() {
+    running_ = false;
+    stopRequested_ = false;
+}
+
+void LoadSession::RequestStop() {
+    if (running_) stopRequested_ = true;
+}
+
+bool LoadSession::TakeCloseAfterLoad() {
+    if (!closeAfterLoad_) return false;
+    closeAfterLoad_ = false;
+    held_.Clear();
+    return true;
+}
+
+bool LoadSession::TakeNextHeld(HeldCommand& next) {
+    if (runningHeld_ || running_ || !held_.TakeNext(next)) return false;
+    runningHeld_ = true;
+    return true;
+}
+
+bool LoadSession::Filter(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!running_) return false;
+    switch (message) {
+        case WM_CLOSE:
+            // Stop the scan; the window closes once the load has unwound.
+            closeAfterLoad_ = true;
+            stopRequested_ = true;
+            return true;
+        case WM_CHAR:
+            if (wParam == 27) stopRequested_ = true;   // Escape
+            return false;
+        case WM_COMMAND:
+            if (HIWORD(wParam) > 1) return false;   // a control's notification
+            switch (LOWORD(wParam)) {
+                case IDM_STOP:
+                    stopRequested_ = true;
+                    return false;
+                case IDM_REFRESH:
+                    held_.HoldReload(u"");
+                    return true;
+                case IDM_EXIT:
+                    closeAfterLoad_ = true;
+                    stopRequested_ = true;
+                    return true;
+                default:
+                    held_.Hold(message, wParam, lParam);
+                    return true;
+            }
+        case UM_SHOW_ADVANCED:
+            held_.Hold(message, wParam, lParam);
+            return true;
+        case UM_RELOAD:
+            held_.HoldReload(u"");
+            return true;
+        case UM_RUN_HELD:   // the load's end asks again
+        case UM_FOCUS_LIST:   // the window keeps the focus, so that Escape reaches it
+        case WM_CONTEXTMENU:
+            return true;
+        default:
+            return false;
+    }
+}
