@@ -1,6 +1,6 @@
 #include "shell/win32/LoadSession.h"
 
-#include "resources/resource.h"
+#include "shell/win32/CommandTable.h"
 #include "shell/win32/MainWindow.h"
 
 void LoadSession::Begin() {
@@ -43,21 +43,26 @@ bool LoadSession::Filter(UINT message, WPARAM wParam, LPARAM lParam) {
             return false;
         case WM_COMMAND:
             if (HIWORD(wParam) > 1) return false;   // a control's notification
-            switch (LOWORD(wParam)) {
-                case IDM_STOP:
+        {
+            // The command table says; an id that is no command waits too.
+            const Command* command = FindCommand(LOWORD(wParam));
+            switch (command ? command->duringLoad : LoadRule::Waits) {
+                case LoadRule::Stops:
                     stopRequested_ = true;
                     return false;
-                case IDM_REFRESH:
+                case LoadRule::Reloads:
                     held_.HoldReload(u"");
                     return true;
-                case IDM_EXIT:
+                case LoadRule::Closes:
                     closeAfterLoad_ = true;
                     stopRequested_ = true;
                     return true;
-                default:
-                    held_.Hold(message, wParam, lParam);
-                    return true;
+                case LoadRule::Waits:
+                    break;
             }
+            held_.Hold(message, wParam, lParam);
+            return true;
+        }
         case UM_SHOW_ADVANCED:
             held_.Hold(message, wParam, lParam);
             return true;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/Descramble.h"
 #include "base/StoredTexts.h"
@@ -23,6 +24,7 @@
 #include "shell/CommandLine.h"
 #include "shell/CommandLineExport.h"
 #include "shell/SettingsExchange.h"
+#include "shell/win32/CommandTable.h"
 #include "shell/win32/MessageLoop.h"
 #include "shell/win32/ReportCommands.h"
 #include "ui/win32/DpiScale.h"
@@ -41,25 +43,6 @@ constexpr int kToolTipChars = 80;
 constexpr int kLinkMargin = 5;   // left of the link caption, at 96 DPI
 // The status bar's note after a load that a fault cut short.
 constexpr char16_t kLoadFaultNote[] = u"the load was cut short by a fault";
-
-// The toolbar, left to right; a separator has no command.
-struct ToolbarButton {
-    int image;
-    int command;
-};
-constexpr ToolbarButton kToolbarButtons[] = {
-    {0, 0},
-    {TBIMG_ADVANCED_OPTIONS, IDM_ADVANCED_OPTIONS},
-    {TBIMG_COPY_FILES, IDM_COPY_CACHE_FILES},
-    {TBIMG_OPEN_LINK, IDM_OPEN_LINK},
-    {0, 0},
-    {TBIMG_SAVE, IDM_SAVE_SELECTED},
-    {TBIMG_REFRESH, IDM_REFRESH},
-    {TBIMG_COPY, IDM_COPY_SELECTED},
-    {TBIMG_PROPERTIES, IDM_PROPERTIES},
-    {TBIMG_FIND, IDM_FIND},
-    {TBIMG_EXIT, IDM_EXIT},
-};
 
 bool BeginsWithProgramName(const wchar_t* title) {
     if (!title) return false;
@@ -243,14 +226,22 @@ void MainWindow::CreateToolbar() {
     if (!toolbar) return;
     SendMessageW(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageW(toolbar, TB_SETIMAGELIST, 0, LPARAM(images));
-    TBBUTTON buttons[std::size(kToolbarButtons)] = {};
-    for (std::size_t i = 0; i < std::size(kToolbarButtons); ++i) {
-        buttons[i].iBitmap = kToolbarButtons[i].command ? kToolbarButtons[i].image : 0;
-        buttons[i].idCommand = kToolbarButtons[i].command;
-        buttons[i].fsState = TBSTATE_ENABLED;
-        buttons[i].fsStyle = kToolbarButtons[i].command ? BTNS_BUTTON : BTNS_SEP;
+    // The command table's buttons, in its order, each after its separator.
+    std::vector<TBBUTTON> buttons;
+    for (const Command& command : kCommands) {
+        if (command.toolbarImage < 0) continue;
+        TBBUTTON button{};
+        button.fsState = TBSTATE_ENABLED;
+        if (command.separatorBefore) {
+            button.fsStyle = BTNS_SEP;
+            buttons.push_back(button);
+        }
+        button.iBitmap = command.toolbarImage;
+        button.idCommand = command.id;
+        button.fsStyle = BTNS_BUTTON;
+        buttons.push_back(button);
     }
-    SendMessageW(toolbar, TB_ADDBUTTONSW, std::size(buttons), LPARAM(buttons));
+    SendMessageW(toolbar, TB_ADDBUTTONSW, buttons.size(), LPARAM(buttons.data()));
     SendMessageW(toolbar, TB_AUTOSIZE, 0, 0);
 }
 

@@ -31,15 +31,6 @@
 class AppState;
 class MainWindow;
 
-// The command table's other half: the member that runs each command.
-struct CommandHandler {
-    std::int32_t id;
-    void (MainWindow::*run)();
-};
-// The handler of `id`; null for Stop (the stop check acts on it) and for ids
-// that are no command of the window.
-const CommandHandler* FindCommandHandler(std::int32_t id);
-
 // Private messages the window posts to itself.
 constexpr UINT UM_SELECTION_CHANGED = 0x402;   // selection changes, at most one queued
 constexpr UINT UM_RELOAD = 0x415;              // (re)load the cache database
@@ -56,7 +47,7 @@ public:
     // Slot 0: the load session's look, the message table, the find dialog's
     // requests, then Dispatch.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // Slot 1: the command table (shell/win32/MainCommands.cpp).
+    // Slot 1: the command table (shell/win32/CommandTable.h).
     void OnCommand(UINT notificationCode, WPARAM wParam, LPARAM lParam) override;
     // Slot 2: status-bar link, toolbar tips, the list's questions (its
     // view answers them) and its clicks and selection.
@@ -81,13 +72,14 @@ public:
     void LeaveLoadingMode();
 
     // Enables, grays and checks the commands as the list and the options say
-    // (shell/CommandTable.h): in `popup` when given, else in the menu bar;
-    // and the toolbar's buttons.
+    // (shell/win32/CommandTable.h): in `popup` when given, else in the menu
+    // bar; and the toolbar's buttons.
     void UpdateCommandStates(HMENU popup);
     // The list's pop-up menu at the mouse position.
     void ShowContextMenu();
 
-    // The commands (shell/win32/MainCommands.cpp).
+    // The commands, each run by its row of the command table
+    // (shell/win32/CommandTable.h; defined in shell/win32/MainCommands.cpp).
     void SaveSelected();
     void Exit();
     void About();

@@ -14,7 +14,7 @@
 #include "base/TextCompare.h"
 #include "platform/ErrorText.h"
 #include "platform/Files.h"
-#include "shell/CommandTable.h"
+#include "shell/win32/CommandTable.h"
 #include "shell/Startup.h"
 
 using namespace windowtest;
@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, ControlsAreMadeAsTheWindowNeedsThemAndFillTheClientArea) 
                                           IDM_SAVE_SELECTED, IDM_REFRESH, IDM_COPY_SELECTED, IDM_PROPERTIES, IDM_FIND,
                                           IDM_EXIT}));
     for (std::int32_t i = 0; i < kCommandCount; ++i)
-        EXPECT_EQ(std::count(commands.begin(), commands.end(), kCommands[i].id), kCommands[i].onToolbar ? 1 : 0)
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), kCommands[i].id), kCommands[i].toolbarImage >= 0 ? 1 : 0)
             << kCommands[i].id;
 
     // The list: report style, always showing its selection, whole-row selection, draggable columns.
