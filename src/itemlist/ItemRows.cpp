@@ -156,6 +156,7 @@ void ItemList::SyncRows(bool applySortAndSelection) {
         rows_.items[kept++] = index;
     }
     rows_.count = kept;
+    rowSelected_.resize(std::size_t(kept));
     focusedRow_ = focused;
     // Records without a row get one at the end, in array order.
     if (rows_.growthStep < itemCount) rows_.growthStep = itemCount;   // one growth for a whole load

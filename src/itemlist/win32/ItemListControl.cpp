@@ -385,6 +385,19 @@ LRESULT FindRow(ItemList& list, const NMLVFINDITEMW& request) {
 
 }  // namespace
 
+void ItemListControl::NoteStates(std::int32_t first, std::int32_t last, UINT oldState, UINT newState) {
+    const UINT changed = oldState ^ newState;
+    if (changed & LVIS_SELECTED) list_->NoteRowStates(first, last, newState, kRowSelected);
+    // The focus is on one row at most, and the control does not tell every
+    // move of it as it makes it (a click on a row of a whole selection):
+    // after every change the control says where it is.
+    const auto focused = std::int32_t(SendMessageW(control_, LVM_GETNEXTITEM, WPARAM(-1), LVNI_FOCUSED));
+    if (focused != list_->FocusedRow()) {
+        list_->NoteRowStates(-1, -1, 0, kRowFocused);
+        if (focused >= 0) list_->NoteRowStates(focused, focused, kRowFocused, kRowFocused);
+    }
+}
+
 bool ItemListControl::HandleNotification(const NMHDR* header, LRESULT& result) {
     if (!header || !list_ || !control_ || header->hwndFrom != control_) return false;
     switch (header->code) {
@@ -397,16 +410,14 @@ bool ItemListControl::HandleNotification(const NMHDR* header, LRESULT& result) {
             return true;
         case LVN_ITEMCHANGED: {   // one row, or every row (-1)
             const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
-            const UINT changed = (change->uOldState ^ change->uNewState) & (LVIS_SELECTED | LVIS_FOCUSED);
-            if (!settingStates_ && (change->uChanged & LVIF_STATE) && changed)
-                list_->NoteRowStates(change->iItem, change->iItem, change->uNewState, changed);
+            if (!settingStates_ && (change->uChanged & LVIF_STATE))
+                NoteStates(change->iItem, change->iItem, change->uOldState, change->uNewState);
             return false;
         }
         case LVN_ODSTATECHANGED: {   // a range of rows at once (Shift+click)
             const auto* change = reinterpret_cast<const NMLVODSTATECHANGE*>(header);
-            const UINT changed = (change->uOldState ^ change->uNewState) & (LVIS_SELECTED | LVIS_FOCUSED);
-            if (!settingStates_ && changed && change->iFrom >= 0)
-                list_->NoteRowStates(change->iFrom, change->iTo, change->uNewState, changed);
+            if (!settingStates_ && change->iFrom >= 0)
+                NoteStates(change->iFrom, change->iTo, change->uOldState, change->uNewState);
             return false;
         }
         default:

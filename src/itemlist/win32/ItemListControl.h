@@ -103,6 +103,9 @@ private:
     // all rows or none are selected, only the focus is set again: moving
     // rows cannot change that selection.
     void ApplyRowStates();
+    // Notes in the list what the user changed in rows `first` to `last`
+    // (-1: every row): the selection as told, the focus where the control has it.
+    void NoteStates(std::int32_t first, std::int32_t last, UINT oldState, UINT newState);
     // Sends LVM_SETITEMSTATE; the control's notifications of it are not
     // noted in the list, which holds the states already.
     void SetControlState(std::int32_t row, UINT state, UINT mask);

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 
+#include "resources/resource.h"   // the commands' ids
 #include "shell/CommandTable.h"
 
 class MainWindow;

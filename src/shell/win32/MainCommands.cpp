@@ -9,6 +9,7 @@
 #include "cachelist/win32/CopySelectedCacheFiles.h"
 #include "itemlist/win32/ColumnSettingsDialog.h"
 #include "shell/AppState.h"
+#include "resources/resource.h"
 #include "shell/win32/CommandTable.h"
 #include "shell/WebAddress.h"
 #include "shell/win32/AboutDialog.h"
@@ -48,7 +49,8 @@ void MainWindow::UpdateCommandStates(HMENU popup) {
     // the menu part does nothing; the window updates again after the load.
     HMENU bar = GetMenu(window);
     // Commands that nothing grays and that show no check mark are left as they are.
-    for (const Command& command : kCommands) {
+    for (std::int32_t i = 0; i < kCommandCount; ++i) {
+        const Command& command = kCommands[i];
         const UINT id = UINT(command.id);
         if (command.check != CheckMark::None) {
             const bool on = CheckHolds(command.check, snapshot);

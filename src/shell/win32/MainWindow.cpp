@@ -228,7 +228,8 @@ void MainWindow::CreateToolbar() {
     SendMessageW(toolbar, TB_SETIMAGELIST, 0, LPARAM(images));
     // The command table's buttons, in its order, each after its separator.
     std::vector<TBBUTTON> buttons;
-    for (const Command& command : kCommands) {
+    for (std::int32_t i = 0; i < kCommandCount; ++i) {
+        const Command& command = kCommands[i];
         if (command.toolbarImage < 0) continue;
         TBBUTTON button{};
         button.fsState = TBSTATE_ENABLED;

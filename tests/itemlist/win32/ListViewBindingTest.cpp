@@ -394,6 +394,7 @@ TEST_F(ListViewBindingTest, TheUsersKeysAndClicksReachTheListsSelection) {
         {"click", [&] { click(5, 0); }, 1},
         {"Shift+click", [&] { click(9, MK_SHIFT); }, 5},
         {"Ctrl+click", [&] { click(12, MK_CONTROL); }, 6},
+        {"Shift+click above: the range from the last click, the rest deselected", [&] { click(7, MK_SHIFT); }, 6},
         {"Select All, then a click", [&] { list_.SelectAll(); click(3, 0); }, 1},
     };
     for (const Step& step : steps) {

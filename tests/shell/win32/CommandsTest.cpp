@@ -33,7 +33,7 @@ protected:
     }
 
     // Whether the command is enabled in the menu bar, and on the toolbar when it has a button there.
-    void ExpectEnabled(const Command& command, bool enabled, const char* what) {
+    void ExpectEnabled(const ::Command& command, bool enabled, const char* what) {
         if (command.menuPosition >= 0)
             EXPECT_EQ(MenuEnabled(command.menuPosition, command.id), enabled) << what << " menu " << command.id;
         if (command.toolbarImage >= 0)
@@ -70,7 +70,7 @@ TEST_F(CommandsTest, EveryCommandOfTheMenusHasOneRowAndAHandlerButStop) {
                                 IDM_OPEN_LINK, IDM_ADVANCED_OPTIONS, IDM_STOP};
     EXPECT_EQ(kCommandCount, std::int32_t(std::size(ids)));
     for (std::int32_t id : ids) {
-        const Command* command = FindCommand(id);
+        const ::Command* command = FindCommand(id);
         ASSERT_NE(command, nullptr) << id;
         EXPECT_EQ(command->id, id);
         EXPECT_EQ(command->run != nullptr, id != IDM_STOP) << id;
@@ -113,7 +113,7 @@ TEST_F(CommandsTest, StatesFollowTheSelection) {
         SelectRows(c.rows);
         const int selected = int(c.rows.size());
         for (std::int32_t i = 0; i < kCommandCount; ++i) {
-            const Command& command = kCommands[i];
+            const ::Command& command = kCommands[i];
             bool enabled = true;
             if (command.rule == EnableRule::OneSelected) enabled = selected == 1;
             if (command.rule == EnableRule::AnySelected) enabled = selected >= 1;
