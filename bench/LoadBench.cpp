@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
 
     // Memory of the first load, in a fresh list.
     CacheItemList list(options);
-    list.Initialize(nullptr, 0);
+    list.Initialize();
     bool exactPeak = ResetPeak();
     long baseKb = exactPeak ? StatusKb("VmRSS") : MaxRssKb();
     Timing firstLoad = Time([&] {

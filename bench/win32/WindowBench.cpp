@@ -171,7 +171,7 @@ int wmain(int argc, wchar_t** argv) {
         AppOptions options;
         platform::CopyCut(U(database.c_str()), options.cacheDbFilename, limits::kPathChars);
         CacheItemList bare(options);
-        bare.Initialize(nullptr, 1);
+        bare.Initialize();
         t = Now();
         bare.LoadItems();
         scan = std::min(scan, Now() - t);
@@ -186,7 +186,7 @@ int wmain(int argc, wchar_t** argv) {
         AppOptions options;
         platform::CopyCut(U(database.c_str()), options.cacheDbFilename, limits::kPathChars);
         CacheItemList list(options);
-        list.Initialize(nullptr, 1);
+        list.Initialize();
         list.LoadItems();
         double t = Now();
         for (std::int32_t i = 0; i < list.itemCount; ++i) list.GetItemImage(list.ItemAt(i));

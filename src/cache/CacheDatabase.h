@@ -45,11 +45,6 @@ struct BodyResult {
     std::uint64_t bodyBytes = 0;   // the body file's size when outcome is BodyTooLarge
 };
 
-// The process-wide stop request. The scan clears it when it starts and reads
-// it after dispatching the waiting messages of every row; the main window
-// sets it for the Stop command.
-extern bool loadStopRequested;
-
 // Owners of a SQLite connection and of a prepared statement: each closes
 // (finalizes) the handle it holds when it is given another, reset or ended.
 class SqliteConnection {
@@ -100,6 +95,10 @@ public:
     // over the blob table, before the first row; false stops the scan there,
     // as a stop request does. Returns true here.
     virtual bool TableOpened();
+    // Slot 3: asked before every row, after the waiting messages were
+    // dispatched: true stops the scan there (the window's Stop, an export
+    // whose output failed). Returns false here.
+    virtual bool StopRequested();
 
     // Opens the database at `path` for body extraction (closing any earlier
     // connection), as OpenCacheDatabase does, and gathers its evidence (even
@@ -159,8 +158,9 @@ private:
 // Reads every row of the blob table of the database at `path` into
 // sink.AddEntry (with the entry's details as sink.detailLevel asks: the
 // columns of the response and receiver tables that exist in the database's
-// schema, joined by entry number, in the blob table's order), dispatching waiting messages between rows and stopping
-// before the next row once loadStopRequested is set. Once the table's
+// schema, joined by entry number, in the blob table's order), dispatching
+// waiting messages between rows and stopping before the next row once
+// sink.StopRequested() says so. Once the table's
 // statement is prepared, sink.TableOpened is called first. Rows whose request
 // or response blob is NULL or empty are skipped. True when the table could be
 // read to its end (or until stopped); false when the database cannot be

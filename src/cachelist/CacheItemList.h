@@ -35,11 +35,9 @@ public:
     explicit CacheItemList(const AppOptions& options);
     ~CacheItemList() override;
 
-    // The program's initialisation: the twelve columns (InitColumns with
-    // `control`, which may be none, and `descendingImageIndex`), item growth
-    // step 64, report title string 8, the system image list. False when
-    // storage cannot be had.
-    bool Initialize(platform::WindowHandle control, std::int32_t descendingImageIndex);
+    // The program's initialisation: the twelve columns (InitColumns), item
+    // growth step 64, report title string 8. False when storage cannot be had.
+    bool Initialize();
 
     // ------------------------------------------------------------ ItemList overrides
     // The system small-icon index of the item's file name (0 on POSIX).

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "platform/WindowHandles.h"
-
 // One column. The display variant gives the list control's column: `id` the
 // column number (also its index in the control), `mask` the control's column
 // mask (6: width and text), `format` the alignment (0, left), `width` the
@@ -38,29 +36,17 @@ struct ColumnPlacement {
 static_assert(sizeof(ColumnPlacement) == 4, "a placement is stored as 4 bytes");
 
 // The column layout of one list: one placement per column, in column-number
-// order, and the list control it belongs to (none in command-line mode).
+// order. The list control reads and shows it (ReadColumnState and
+// ApplyColumnState, itemlist/win32/ItemListControl.h).
 struct ColumnState {
     ColumnPlacement* entries = nullptr;
     std::int32_t count = 0;
-    platform::WindowHandle listView = nullptr;
 
     // `count` entries, each width 100 at the position of its column number.
     // False (and no entries) when storage cannot be had.
-    bool Create(std::int32_t entryCount, platform::WindowHandle control);
+    bool Create(std::int32_t entryCount);
     void Release();
 };
-
-// Copy a layout from and to the list control it is bound to; nothing without
-// one (and always nothing in the POSIX build, which has no control).
-// ReadColumnState zeroes every entry, then takes each column's width and
-// display position from the control (a column the control cannot tell about
-// stays 0, 0). ApplyColumnState places the columns from the left, position
-// by position (the lowest column number wins a tie; positions no entry holds
-// are skipped), with their widths when these are from 0 to 1999; it does
-// nothing when two or more entries are at position 0, which no control ever
-// reports. The caller repaints the control afterwards.
-void ReadColumnState(ColumnState& state);
-void ApplyColumnState(const ColumnState& state);
 
 // Sort key: bits 0 to 11 the column number, bit 12 descending.
 using SortKey = std::int32_t;

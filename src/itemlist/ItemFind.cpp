@@ -1,12 +1,10 @@
-// Find Next over the rows of the list control. The search itself needs only
-// the rows and their records; the control's side (the rows' states, the
-// scrolling, the request record of the find dialog) lives in the
-// Windows-only files.
+// Find Next over the rows: the search needs only the rows, their records and
+// their states; the view is told what changed.
 
 #include "itemlist/ItemList.h"
+#include "itemlist/ItemListView.h"
 
-bool ItemList::FindNext() {
-    const FindQuery query = PendingFindQuery();
+bool ItemList::FindNext(const FindQuery& query) {
     const bool down = (query.flags & kFindDown) != 0;
     const std::int32_t step = down ? 1 : -1;
     const std::int32_t rows = RowCount();
@@ -21,7 +19,7 @@ bool ItemList::FindNext() {
             const ListItem* item = ItemAtRow(row);
             if (item && ItemMatchesFind(item, query)) {
                 SetRowState(-1, 0, kRowSelected);
-                EnsureRowVisible(row);
+                if (view_) view_->ShowRow(row);
                 SetRowState(row, kRowFocused | kRowSelected, kRowFocused | kRowSelected);
                 return true;
             }

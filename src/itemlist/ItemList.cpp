@@ -7,6 +7,7 @@
 
 #include "Limits.h"
 #include "i18n/GetString.h"
+#include "itemlist/ItemListView.h"
 #include "base/ByteCopy.h"
 #include "base/TextCompare.h"
 #include "platform/Memory.h"
@@ -44,9 +45,8 @@ std::u16string FormatCountText(const char16_t* format, std::int32_t count) {
 
 // ---------------------------------------------------------------- ColumnState
 
-bool ColumnState::Create(std::int32_t entryCount, platform::WindowHandle control) {
+bool ColumnState::Create(std::int32_t entryCount) {
     Release();
-    listView = control;
     if (entryCount <= 0) return true;
     entries = new (std::nothrow) ColumnPlacement[std::size_t(entryCount)];
     if (!entries) return false;
@@ -67,7 +67,7 @@ ItemList::ItemList() = default;
 
 ItemList::~ItemList() {
     ReleaseColumns();
-    for (WideBuffer& buffer : scratchBuffers) buffer.release();
+    for (WideBuffer& buffer : scratchBuffers_) buffer.release();
     // The derived part is gone by now, so this is the base FreeItems; a
     // derived list whose records own something frees them in its own destructor.
     FreeItems();
@@ -85,12 +85,10 @@ void ItemList::ReleaseColumns() {
     visibleColumnCount = 0;
 }
 
-bool ItemList::InitColumns(const ColumnTableRow* table, std::int32_t rowCount, platform::WindowHandle control,
-                           std::int32_t descendingImageIndex) {
-    itemSize = GetItemSize();
+bool ItemList::InitColumns(const ColumnTableRow* table, std::int32_t rowCount) {
+    itemSize_ = GetItemSize();
     ReleaseColumns();
-    itemCapacity = 0;
-    listView = control;
+    itemCapacity_ = 0;
     if (rowCount < 0 || (rowCount > 0 && !table)) rowCount = 0;
 
     columns = new (std::nothrow) ColumnDef[std::size_t(rowCount) + 1]();
@@ -119,27 +117,22 @@ bool ItemList::InitColumns(const ColumnTableRow* table, std::int32_t rowCount, p
         if (!reportColumns[index].title) reportColumns[index].title = columns[index].title;
     }
 
-    ascendingImage = 0;
-    descendingImage = descendingImageIndex;
     visibleColumnCount = columnCount;
     for (std::int32_t c = 0; c < columnCount; ++c) displayOrder[c] = c;
     itemGrowthStep = limits::kItemGrowthStep;
-    if (!columnState.Create(columnCount, listView)) {
+    if (!columnState.Create(columnCount)) {
         ReleaseColumns();
         return false;
     }
 
-    useSmallImages = 1;
-    useLargeImages = 0;
-    useSystemImageList = 0;
-    sortOnSync = 1;
-    selectFirstOnSync = 1;
-    progressInterval = kDefaultProgressInterval;
+    sortOnSync_ = true;
+    selectFirstOnSync_ = true;
+    progressInterval_ = kDefaultProgressInterval;
 
     std::int32_t bufferChars = GetTextBufferSize();
     if (bufferChars < 1) bufferChars = 1;
     bool reserved = true;
-    for (WideBuffer& buffer : scratchBuffers) {
+    for (WideBuffer& buffer : scratchBuffers_) {
         buffer.release();
         reserved = buffer.reserve(bufferChars - 1) && reserved;
     }
@@ -149,20 +142,20 @@ bool ItemList::InitColumns(const ColumnTableRow* table, std::int32_t rowCount, p
 // ---------------------------------------------------------------- items
 
 ListItem* ItemList::AddItem(const ListItem* record) {
-    if (!record || itemSize < std::int32_t(sizeof(ListItem))) return nullptr;
-    if (itemCount >= itemCapacity) {
-        std::int32_t grown = GrowCapacity(itemCapacity, itemGrowthStep, itemCount);
+    if (!record || itemSize_ < std::int32_t(sizeof(ListItem))) return nullptr;
+    if (itemCount >= itemCapacity_) {
+        std::int32_t grown = GrowCapacity(itemCapacity_, itemGrowthStep, itemCount);
         if (grown < 0) return nullptr;
         // Records are plain bytes: the block may move them bytewise.
-        const std::size_t size = std::size_t(itemSize);
+        const std::size_t size = std::size_t(itemSize_);
         auto* block = static_cast<unsigned char*>(
-            platform::GrowBlock(items, std::size_t(itemCapacity) * size, std::size_t(grown) * size));
+            platform::GrowBlock(items_, std::size_t(itemCapacity_) * size, std::size_t(grown) * size));
         if (!block) return nullptr;
-        items = block;
-        itemCapacity = grown;
+        items_ = block;
+        itemCapacity_ = grown;
     }
     ListItem* stored = ItemAt(itemCount);
-    CopyBytes(static_cast<void*>(stored), record, std::size_t(itemSize));
+    CopyBytes(static_cast<void*>(stored), record, std::size_t(itemSize_));
     stored->image = -1;
     stored->overlay = -1;
     ++itemCount;
@@ -171,7 +164,7 @@ ListItem* ItemList::AddItem(const ListItem* record) {
 }
 
 WideBuffer* ItemList::ScratchBuffer(std::int32_t bufferIndex) {
-    WideBuffer& buffer = scratchBuffers[bufferIndex];
+    WideBuffer& buffer = scratchBuffers_[bufferIndex];
     if (!buffer.text && !buffer.reserve(GetTextBufferSize() > 0 ? GetTextBufferSize() - 1 : 0)) return nullptr;
     return &buffer;
 }
@@ -190,8 +183,7 @@ std::u16string_view ItemList::ItemTextView(const ListItem* item, std::int32_t co
 
 // ---------------------------------------------------------------- column layout
 
-bool ItemList::GetColumnPlacement(std::int32_t column, ColumnPlacement& placement) {
-    if (listView) return QueryControlPlacement(column, placement);
+bool ItemList::GetColumnPlacement(std::int32_t column, ColumnPlacement& placement) const {
     if (!columnState.entries || column < 0 || column >= columnState.count) return false;
     placement = columnState.entries[column];
     return true;
@@ -200,6 +192,7 @@ bool ItemList::GetColumnPlacement(std::int32_t column, ColumnPlacement& placemen
 void ItemList::BuildDisplayOrder() {
     visibleColumnCount = 0;
     if (!displayOrder || columnCount <= 0) return;
+    if (view_) view_->ReadColumnLayout(columnState);   // the user may have changed it
     // Clamped position of every column, -1 for a hidden one.
     std::int32_t* position = new (std::nothrow) std::int32_t[std::size_t(columnCount)];
     if (!position) return;
@@ -220,11 +213,8 @@ void ItemList::BuildDisplayOrder() {
     delete[] position;
 }
 
-void ItemList::ReadColumnState() { ::ReadColumnState(columnState); }
-void ItemList::ApplyColumnState() { ::ApplyColumnState(columnState); }
-
 void ItemList::ExchangeSettings(ConfigStore& store) {
-    if (store.writing && listView) ReadColumnState();
+    if (store.writing && view_) view_->ReadColumnLayout(columnState);
 
     bool columnsPresent = false;
     if (columnState.entries && columnState.count > 0) {
@@ -253,19 +243,19 @@ void ItemList::ExchangeSettings(ConfigStore& store) {
 
     store.ExchangeInt(u"Sort", sortKey, defaultSortKey);
 
-    if (!store.writing && columnsPresent) ApplyColumnState();
+    if (!store.writing && columnsPresent && view_) view_->ApplyColumnLayout(columnState);
 }
 
 // ---------------------------------------------------------------- virtual defaults
 
-unsigned char** ItemList::GetItemArray() { return &items; }
+unsigned char** ItemList::GetItemArray() { return &items_; }
 
 void ItemList::FreeItems() {
     for (std::int32_t i = 0; i < itemCount; ++i) ItemAt(i)->Destroy();
-    std::free(items);
-    items = nullptr;
+    std::free(items_);
+    items_ = nullptr;
     itemCount = 0;
-    itemCapacity = 0;
+    itemCapacity_ = 0;
 }
 
 std::int32_t ItemList::GetItemImage(const ListItem*) { return 0; }
@@ -307,10 +297,10 @@ void ItemList::GetCellColors(ReportFormat format, std::int32_t, const ListItem*,
 
 void ItemList::OnItemAdded() {
     if (progress && itemCount % kProgressStep == 0) progress->ItemsLoaded(itemCount);
-    if (!statusBar || progressInterval <= 0 || itemCount % progressInterval != 0) return;
+    if (!view_ || progressInterval_ <= 0 || itemCount % progressInterval_ != 0) return;
     const char16_t* format = GetLoadingFormat();
     if (!format) return;
-    ShowStatusText(FormatCountText(format, itemCount).c_str());
+    view_->ShowStatusText(FormatCountText(format, itemCount).c_str());
 }
 
 const char16_t* ItemList::GetLoadingFormat() { return nullptr; }

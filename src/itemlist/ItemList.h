@@ -3,19 +3,24 @@
 //
 // A growable array of fixed-size item records (each begins with a ListItem
 // head), a fixed set of columns with titles and widths, the user's column
-// layout (which columns are visible, in which order, how wide) and the sort
-// key. It knows nothing of what the items are: a derived class supplies the
-// record size, the loading, the icons and the report decorations through the
-// virtual operations below, whose base versions are working defaults.
+// layout (which columns are visible, in which order, how wide), the sort key,
+// and the rows: the order in which the records are shown, with each row's
+// selection and focus as data. It knows nothing of what the items are: a
+// derived class supplies the record size, the loading, the icons and the
+// report decorations through the virtual operations below, whose base
+// versions are working defaults.
 //
-// The model works with or without a list control. Without one (command-line
-// mode) the layout is the ColumnState as read from the settings; with one,
-// the control is asked, and the operations that act on the control live in
-// the Windows-only files.
+// It knows no window either. A view that shows it (the window's list
+// control, itemlist/win32/ItemListControl.h) is bound with BindView and told
+// of every change through the ItemListView interface; reports, Find and the
+// command-line export read the rows and their states here. Without a view
+// (the command-line export) the layout is the ColumnState as read from the
+// settings; with one, the view is asked for it.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Limits.h"
 
@@ -23,12 +28,11 @@
 #include "itemlist/CellStyle.h"
 #include "itemlist/ColumnDef.h"
 #include "itemlist/ListItem.h"
-#include "platform/WindowHandles.h"
 #include "itemlist/ReportFormat.h"
 
 class ConfigStore;
+class ItemListView;
 class ReportOutput;
-struct AppOptions;
 
 // What the find dialog asks for: the search text and the dialog's flags.
 struct FindQuery {
@@ -55,7 +59,7 @@ constexpr std::uint32_t kFindDown = 1;
 constexpr std::uint32_t kFindWholeWord = 2;
 constexpr std::uint32_t kFindMatchCase = 4;
 
-// State bits of a row of the list control (SetRowState): the control's own values.
+// State bits of a row (SetRowState, RowState): the list control's own values.
 constexpr std::uint32_t kRowFocused = 1;
 constexpr std::uint32_t kRowSelected = 2;
 
@@ -70,7 +74,7 @@ public:
     // ------------------------------------------------------------ virtual operations, in slot order
     // Overridable; each comment says what the base version does.
 
-    // The address of the item storage pointer: &items. Sorting moves records through it.
+    // The address of the item storage pointer: &items_. Sorting moves records through it.
     virtual unsigned char** GetItemArray();
     // Calls Destroy() on each of the itemCount records, then releases the storage.
     virtual void FreeItems();
@@ -95,8 +99,8 @@ public:
     // background, no text colour, no font size, not bold.
     virtual void GetCellColors(ReportFormat format, std::int32_t displayPosition, const ListItem* item,
                                CellStyle& style);
-    // Shows the loading progress text on the status bar every progressInterval
-    // items, and tells `progress` every kProgressStep items.
+    // Shows the loading progress text in the view every 50 items, and tells
+    // `progress` every kProgressStep items.
     virtual void OnItemAdded();
     // printf-style format of the progress text ("%d" = item count), or null for none: null.
     virtual const char16_t* GetLoadingFormat();
@@ -119,17 +123,19 @@ public:
     virtual std::int32_t GetItemSize() = 0;
     // Whether Find looks at the column: column 0 only.
     virtual bool IsColumnSearchable(std::int32_t column);
-    // Whether the item gets a row in the list control: true.
+    // Whether the item gets a row: true.
     virtual bool IncludeItemInView(const ListItem* item, std::int32_t index);
-    // Whether a report over the control's rows writes the row: IncludeItemInView.
+    // Whether a report over the rows writes the row: IncludeItemInView.
     virtual bool IncludeItemInReport(const ListItem* item, std::int32_t row);
     // Compare of two items on a column: a->Compare(column, b) (255 = by text).
     virtual std::int32_t CompareItems(std::int32_t column, const ListItem* a, const ListItem* b);
-    // Brings the list control's rows in line with the records: rows of
-    // records no longer in view are deleted, kept rows are updated, missing
-    // ones appended; with applySortAndSelection, the rows are then sorted by
-    // sortKey and row 0 is focused and selected. Nothing without a control.
-    virtual void SyncListView(bool applySortAndSelection);
+    // Brings the rows in line with the records: the rows of records no
+    // longer in view (IncludeItemInView) go, the others keep their order and
+    // their states, and records without a row get one at the end, in array
+    // order, with its image and overlay worked out; with
+    // applySortAndSelection, the rows are then sorted by sortKey and row 0
+    // becomes the only focused and selected row.
+    virtual void SyncRows(bool applySortAndSelection);
     // ItemText's text of `item`'s `column`, with its length. The base version
     // measures it; a list whose items know their texts' lengths gives them,
     // so that reports, sorting and Find need not count characters.
@@ -139,14 +145,16 @@ public:
 
     // Builds the columns from a static table of `rowCount` rows (columnCount =
     // rowCount), the layout (every column width 100 at its own position) and
-    // the scratch buffers. `listView` may be none. Display titles given by id
-    // become GetString(id), report titles GetString(id + 65536). False when
-    // storage cannot be had.
-    bool InitColumns(const ColumnTableRow* table, std::int32_t rowCount, platform::WindowHandle control,
-                     std::int32_t descendingImageIndex);
+    // the scratch buffers. Display titles given by id become GetString(id),
+    // report titles GetString(id + 65536). False when storage cannot be had.
+    bool InitColumns(const ColumnTableRow* table, std::int32_t rowCount);
+    // Binds the view that shows the list (none: unbinds it). The view must be
+    // unbound before it ends; the list does not own it.
+    void BindView(ItemListView* view) { view_ = view; }
+    ItemListView* view() const { return view_; }
     // The record at `index`; no bounds check (0 <= index < itemCount).
     ListItem* ItemAt(std::int32_t index) const {
-        return reinterpret_cast<ListItem*>(items + std::size_t(index) * std::size_t(itemSize));
+        return reinterpret_cast<ListItem*>(items_ + std::size_t(index) * std::size_t(itemSize_));
     }
     // Copies itemSize bytes of `record` behind the last record (image and
     // overlay set to -1), growing the block when it is full, then calls
@@ -157,21 +165,23 @@ public:
     // has a width above 0, by position (clamped into range), ties by column
     // number. Every report and the command-line column lookup call it first.
     void BuildDisplayOrder();
-    // Width and display position of `column`: from the control when there is
-    // one (false when the control cannot tell), else from columnState.
-    bool GetColumnPlacement(std::int32_t column, ColumnPlacement& placement);
-    // Copy columnState from and to the list control (the free functions of
-    // itemlist/ColumnDef.h); nothing without one.
-    void ReadColumnState();
-    void ApplyColumnState();
+    // Width and display position of `column` in columnState (which
+    // BuildDisplayOrder first reads from the view, when one is bound); false
+    // for a column the layout does not hold.
+    bool GetColumnPlacement(std::int32_t column, ColumnPlacement& placement) const;
     // Loads or saves "Columns" (the placements, 4 bytes each, little-endian)
-    // and "Sort" in the store's direction.
+    // and "Sort" in the store's direction: the layout is read from the view
+    // before it is saved, and shown by the view after it is loaded.
     void ExchangeSettings(ConfigStore& store);
     // GetText of `item`'s `column` into scratch buffer `bufferIndex` (0..3).
     const char16_t* ItemText(const ListItem* item, std::int32_t column, std::int32_t bufferIndex);
     // Scratch buffer `bufferIndex` (0..3), allocated on first use with room
     // for GetTextBufferSize() characters; null when storage cannot be had.
     WideBuffer* ScratchBuffer(std::int32_t bufferIndex);
+    // Records the storage has room for before it grows.
+    std::int32_t ItemCapacity() const { return itemCapacity_; }
+    // The records' storage; null while none is allocated.
+    const unsigned char* ItemStorage() const { return items_; }
 
     // ------------------------------------------------------------ sorting by keys
 
@@ -186,107 +196,76 @@ public:
     // Compare of two items by commandLineSortKeys: the first key that tells them apart decides.
     std::int32_t CompareItemsByKeys(const ListItem* a, const ListItem* b);
 
-    // ------------------------------------------------------------ the list control
-    // The binding of the records to the window's report-style list control
-    // (listView) and status bar. The control is a virtual list (owner data):
-    // it holds the rows' states (selection, focus) but no texts; `viewRows`
-    // holds the array index of each row's record, in row order, and the
-    // control asks for a cell's text, image and indent when it shows the
-    // cell (itemlist/win32/ListViewBinding.h). So a sort in the window
-    // reorders rows without touching the array, and a list of 100 000 rows
-    // is filled and sorted in moments. The control side is Windows-only
-    // (itemlist/win32/ListViewBinding.cpp); without a control, and in the
-    // POSIX build, which has none, these see no rows and change nothing.
+    // ------------------------------------------------------------ the rows
+    // The rows are the records in the order they are shown: `rows_` holds
+    // the array index of each row's record, so a sort reorders rows without
+    // moving records, and a list of 100 000 rows is sorted in moments. Each
+    // row has its states as data (selected, focused; at most one row is
+    // focused), which move with their records when the rows are sorted or
+    // rows go. Every change is passed on to the view; what the user changes
+    // in the view comes back through NoteRowStates.
 
-    // Inserts one list column per column, in column-number order, with its
-    // definition's mask, format, width and title.
-    void InsertColumns();
-    // The small image list (the system's, or an empty 16 x 16 one), the
-    // large one when asked for, and the header's two sort arrows.
-    void CreateImageLists();
-    // Takes the sort arrows off the header and releases them, which no
-    // control does (the list control releases the image lists it was given
-    // itself, but for the system's); for the window's destruction.
-    void ReleaseImageLists();
-    std::int32_t RowCount();
-    // The record of `row` (through viewRows), with its array index when
-    // `index` is given; null when the row does not exist or names no record.
-    ListItem* ItemAtRow(std::int32_t row, std::int32_t* index = nullptr);
-    // Sets the state bits under `mask` of `row` (-1: every row) to those of `state`.
-    void SetRowState(std::int32_t row, std::uint32_t state, std::uint32_t mask);
-    void SelectAll();
-    void DeselectAll();
-    bool IsRowSelected(std::int32_t row);
-    std::int32_t SelectedCount();
+    std::int32_t RowCount() const { return rows_.count; }
+    // The record of `row`, with its array index when `index` is given; null
+    // when the row does not exist or names no record.
+    ListItem* ItemAtRow(std::int32_t row, std::int32_t* index = nullptr) const;
+    // The state bits (kRowSelected, kRowFocused) of `row`; 0 for a row that does not exist.
+    std::uint32_t RowState(std::int32_t row) const;
+    bool IsRowSelected(std::int32_t row) const { return (RowState(row) & kRowSelected) != 0; }
+    std::int32_t SelectedCount() const { return selectedCount_; }
     // The first selected row (-1 when none) and its record's index.
-    std::int32_t FirstSelectedRow(std::int32_t* index = nullptr);
+    std::int32_t FirstSelectedRow(std::int32_t* index = nullptr) const;
+    // The focused row; -1 when none.
+    std::int32_t FocusedRow() const { return focusedRow_; }
     // The record of the selected row when exactly one row is selected, else null.
-    ListItem* SingleSelectedItem();
-    // Appends a row for the record at `index`, with its image and overlay worked out.
-    void AddRow(ListItem* item, std::int32_t index);
+    ListItem* SingleSelectedItem() const;
+    // Sets the state bits under `mask` of `row` (-1: every row; the focus is
+    // then only taken away) to those of `state`, and tells the view. Focusing
+    // a row takes the focus from any other. A row that does not exist is left alone.
+    void SetRowState(std::int32_t row, std::uint32_t state, std::uint32_t mask);
+    void SelectAll() { SetRowState(-1, kRowSelected, kRowSelected); }
+    void DeselectAll() { SetRowState(-1, 0, kRowSelected); }
+    // What the user changed in the view: the states under `mask` of rows
+    // `first` to `last` (first -1: every row) are now those of `state`. The
+    // view is not told again.
+    void NoteRowStates(std::int32_t first, std::int32_t last, std::uint32_t state, std::uint32_t mask);
     // Removes every row.
     void DeleteAllRows();
-    // Shows the record's present texts in `row` (the cells are asked for
-    // when drawn, so the row is repainted when it is in sight).
-    void UpdateRowTexts(const ListItem* item, std::int32_t row);
-    // Works the row's image and overlay out again; repaints the row only when they changed.
-    void UpdateRowImage(ListItem* item, std::int32_t row);
-    // UpdateRowTexts for every row (after the time zone of the time columns changed).
+    // Every row is shown again from its record (after the time zone of the time columns changed).
     void RefreshAllRowTexts();
-    // Sorts the rows by `key` and shows the arrow in its header. Without
+    // Sorts the rows by `key` and has the view show it. Without
     // keepDirection, `key` is a bare column: the column of the present sort
     // key turns round, any other column starts ascending (NextSortKey).
     // Rows that compare equal keep their order; selected and focused rows
-    // stay selected and focused; the list is not scrolled.
+    // stay selected and focused.
     void SortList(SortKey key, bool keepDirection);
     // The key a sort by `key` uses when the present key is `current`.
     static SortKey NextSortKey(SortKey current, SortKey key, bool keepDirection);
-    // The order of the records at indexes a and b under activeSortKey: the
-    // column's typed comparison, else the texts folding A-Z, negated for a
-    // descending key. A column beyond the last makes every pair equal.
-    std::int32_t CompareRows(std::int32_t a, std::int32_t b);
+    // The order of the records at indexes a and b under `key`: the column's
+    // typed comparison, else the texts folding A-Z, negated for a descending
+    // key. A column beyond the last, or a record that does not exist, makes
+    // the pair equal.
+    std::int32_t CompareRows(SortKey key, std::int32_t a, std::int32_t b);
     // "%d item(s)" with the row count, followed by ", %d Selected" when rows
     // are selected, and by "  -  <note>" when a note is given (why the last
-    // load read nothing), into status-bar part 0.
+    // load read nothing), to the view's status text.
     void UpdateStatusText(std::u16string_view note = {});
     // The status text of `rows` rows of which `selected` are selected, each
     // part cut to 254 characters; with a note after them, the whole text is
     // cut to 254 characters.
     static std::u16string StatusText(std::int32_t rows, std::int32_t selected, std::u16string_view note = {});
-    void SetRedraw(bool on);
-    // Sets or clears `bits` of the control's extended style.
-    void SetExtendedStyle(std::uint32_t bits, bool on);
-    // Grid lines and info tips as the options say.
-    void ApplyViewOptions(const AppOptions& options);
-    // Each visible column as wide as its widest cell text; hidden columns stay hidden.
-    void AutoSizeColumns();
-    void FocusList();
-    // Scrolls the list, when needed, so that `row` is wholly in sight.
-    void EnsureRowVisible(std::int32_t row);
 
     // ------------------------------------------------------------ Find
-    // The system's modeless find dialog works on findRequest and findText,
-    // which live as long as the list; findText keeps the search text between
-    // searches and between openings of the dialog.
 
-    // Opens the find dialog over `owner`, searching down, with match case and
-    // whole word cleared and the previous search text; its handle goes to
-    // findDialog (window/win32/FindDialogHandle.h). False, and nothing
-    // changes, when a find dialog is open already (it is not brought to the
-    // front either) or cannot be created; always false without a window.
-    bool OpenFindDialog(platform::WindowHandle owner);
-    // Searches the rows for the next one whose item matches the find dialog's
-    // request (ItemMatchesFind): from the row after the first selected row in
-    // the request's direction (row 0 when none is selected), round past the
-    // end to the other end, until the whole list has been looked at once
-    // more. The found row becomes the only selected row, focused and in
-    // sight; true. False, with nothing changed, when no row matches.
-    bool FindNext();
+    // Searches the rows for the next one whose item matches `query`
+    // (ItemMatchesFind): from the row after the first selected row in the
+    // query's direction (row 0 when none is selected), round past the end to
+    // the other end, until the whole list has been looked at once more. The
+    // found row becomes the only selected row, focused and in sight; true.
+    // False, with nothing changed, when no row matches.
+    bool FindNext(const FindQuery& query);
 
     // ------------------------------------------------------------ fields, in declared order
-    std::int32_t itemSize = 0;
-    WideBuffer scratchBuffers[limits::kScratchBuffers];
-    unsigned char* items = nullptr;
     std::int32_t reportTitleId = 0;
     SortKey defaultSortKey = 0;
     std::int32_t writeUnicode = 0;
@@ -294,30 +273,11 @@ public:
     std::int32_t visibleColumnCount = 0;
     std::int32_t* displayOrder = nullptr;
     std::int32_t itemCount = 0;
-    std::int32_t itemCapacity = 0;
-    SortKey activeSortKey = 0;
     ColumnDef* reportColumns = nullptr;
-    std::int32_t ascendingImage = 0;
-    std::int32_t descendingImage = 0;
-    platform::FindRequestStorage findRequest = {};
-    char16_t findText[limits::kFindTextChars] = {};
-    platform::WindowHandle listView = nullptr;
-    platform::ImageListHandle headerImages = nullptr;
-    platform::ImageListHandle smallImages = nullptr;
-    platform::ImageListHandle largeImages = nullptr;
-    std::int32_t useSmallImages = 0;
-    std::int32_t useLargeImages = 0;
-    std::int32_t useSystemImageList = 0;
     ColumnState columnState;
-    std::int32_t sortOnSync = 0;
-    std::int32_t selectFirstOnSync = 0;
     SortKey sortKey = 0;
     std::int32_t columnCount = 0;
     ColumnDef* columns = nullptr;
-    platform::WindowHandle statusBar = nullptr;
-    std::int32_t progressInterval = 0;
-    // The array index of each row's record, in row order (see the list control above).
-    IntList viewRows;
     // Told of the progress of loads and report runs; none by default.
     ListProgress* progress = nullptr;
     // The keys of the "/sort" switches, in order: the first is the primary key.
@@ -326,18 +286,23 @@ public:
 
 private:
     void ReleaseColumns();
-    // The parts that talk to the list control and the status bar; Windows-only
-    // files implement them, the POSIX build has no control.
-    bool QueryControlPlacement(std::int32_t column, ColumnPlacement& placement);
-    // The search text and flags the find dialog left in findRequest.
-    FindQuery PendingFindQuery();
-    void ShowStatusText(const char16_t* text);
-    // Sets the control's row count to viewRows' without scrolling it.
-    void SetControlRowCount();
-    // After the rows moved: selects the rows of the records marked in
-    // `selected` (by item index; null leaves the selection, which a move
-    // cannot change when all rows or none are selected) and puts the focus on
-    // the row of record `focused` (-1: none).
-    void RestoreRowStates(const unsigned char* selected, std::int32_t focused);
-    bool repaintOn_ = true;   // what SetRedraw last set
+    // The focus moves to `row` (-1: none).
+    void MoveFocus(std::int32_t row);
+
+    std::int32_t itemSize_ = 0;
+    WideBuffer scratchBuffers_[limits::kScratchBuffers];
+    unsigned char* items_ = nullptr;
+    std::int32_t itemCapacity_ = 0;
+    // Whether SyncRows(true) sorts the rows, and selects the first.
+    bool sortOnSync_ = true;
+    bool selectFirstOnSync_ = true;
+    // The progress text of a load is shown every progressInterval_ items.
+    std::int32_t progressInterval_ = 0;
+    // The array index of each row's record, in row order, and each row's
+    // selection (1 selected); the focused row (see the rows above).
+    IntList rows_;
+    std::vector<std::uint8_t> rowSelected_;
+    std::int32_t selectedCount_ = 0;
+    std::int32_t focusedRow_ = -1;
+    ItemListView* view_ = nullptr;
 };

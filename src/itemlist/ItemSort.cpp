@@ -128,7 +128,7 @@ void ItemList::SortItemsByKeys() {
         std::u16string_view& slot = kept[std::size_t(item) * keyCount + std::size_t(k)];
         if (slot.data()) return slot;
         const std::u16string_view view = ItemTextView(recordAt(item), column, side);
-        if (view.data() != scratchBuffers[side].text) slot = view;
+        if (view.data() != scratchBuffers_[side].text) slot = view;
         return view;
     };
     auto compareFrom = [&](std::int32_t x, std::int32_t y, std::int32_t firstKey) {

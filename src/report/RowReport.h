@@ -1,6 +1,6 @@
 #pragma once
-// The report run over the rows of the list control, as the window's save,
-// copy and HTML report commands write it: the rows in the control's present
+// The report run over the list's rows, as the window's save,
+// copy and HTML report commands write it: the rows in their present
 // order (all, or the selected ones), the visible columns in their present
 // order. The formats, the start and the end of the file are those of the
 // batch run (report/ReportWriter.h), so a save of every row writes the same
@@ -13,6 +13,7 @@
 #include "itemlist/ItemList.h"
 #include "itemlist/ReportFormat.h"
 #include "itemlist/ReportOutput.h"
+#include "platform/WindowHandles.h"
 
 // Writes the report to an open output: the byte-order mark for the UTF-16
 // formats unless `noByteOrderMark`, the start of the file, each row's record

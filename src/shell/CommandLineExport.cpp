@@ -122,7 +122,7 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
         return true;
     }
     CacheItemList& list = app.list;
-    list.Initialize(nullptr, 0);
+    list.Initialize();
     ExchangeConfiguration(app, 0);   // read even with "/nosaveload"; never written here
     if (!ChooseCacheFile(app)) {   // refused before anything is opened or written
         const std::int32_t index = line.Find(u"/loadfile");

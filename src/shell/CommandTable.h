@@ -1,14 +1,10 @@
 #pragma once
-// The main window's commands as data: every command id with the menu-bar
-// pop-up that holds it, whether the toolbar has a button for it, and the
-// rule that enables it or checks it. The window routes WM_COMMAND through
-// this table and applies the states that CommandStates computes; both are
-// decided here, without the window, so both builds test them.
+// The rules of the main window's commands, decided without the window so
+// that both builds test them: when a command is enabled, which option its
+// check mark shows, and what it does when it comes during a load. The
+// command table (shell/win32/CommandTable.h) gives each command its rules.
 
 #include <cstdint>
-#include <vector>
-
-#include "resources/resource.h"
 
 // When a command is enabled.
 enum class EnableRule : std::uint8_t {
@@ -21,19 +17,13 @@ enum class EnableRule : std::uint8_t {
 // The option a command's check mark shows.
 enum class CheckMark : std::uint8_t { None, GridLines, InfoTips, TimeInGmt };
 
-struct CommandInfo {
-    std::int32_t id;
-    std::int32_t menuPosition;   // the pop-up of the menu bar (0 File ... 4 Help); -1 for Stop
-    bool onToolbar;
-    EnableRule rule;
-    CheckMark check;
+// What a command does when it comes while a load runs.
+enum class LoadRule : std::uint8_t {
+    Waits,     // held, and run after the load in the order it came
+    Reloads,   // held as the one reload after the load (Refresh)
+    Closes,    // stops the load, and the window closes once it has unwound (Exit)
+    Stops,     // taken at once: the load stops after its current row (Stop)
 };
-
-// Every command of the main window, in id order.
-extern const CommandInfo kCommands[];
-extern const std::int32_t kCommandCount;
-// The entry of `id`; null for an id that is no command of the window.
-const CommandInfo* FindCommand(std::int32_t id);
 
 // What the states are computed from.
 struct CommandSnapshot {
@@ -45,20 +35,8 @@ struct CommandSnapshot {
     std::int32_t showTimeInGmt = 0;
 };
 
-// One state to apply: enable (or gray) the command in its pop-up, and its
-// toolbar button when `button`; or set its check mark in the menu bar.
-struct CommandState {
-    enum Kind : std::uint8_t { Enable, Check } kind;
-    std::int32_t id;
-    std::int32_t menuPosition;
-    bool button;
-    bool on;
-};
-
-// The states of every command that has a rule or a check mark, in the order
-// they are applied: Properties and Open Link (one row), Save, Copy, Copy
-// Files and the selected-items report (any row selected), Auto Size (rows),
-// the three check marks, then the all-items report and Find (rows). While a
-// load runs the list has no rows yet to act on, so everything that needs a
-// row or a selection is off.
-std::vector<CommandState> CommandStates(const CommandSnapshot& snapshot);
+// Whether a command of `rule` is enabled. While a load runs the list has no
+// rows yet to act on, so everything that needs a row or a selection is off.
+bool RuleHolds(EnableRule rule, const CommandSnapshot& snapshot);
+// Whether a check mark of `check` is on; false for CheckMark::None.
+bool CheckHolds(CheckMark check, const CommandSnapshot& snapshot);

@@ -48,7 +48,7 @@ void StreamedExport::AddEntry(const CacheEntry& entry) {
     list_.AddEntry(entry);
     ++rowsRead_;
     if (progress_ && rowsRead_ % kProgressStep == 0) progress_->ItemsLoaded(rowsRead_);
-    if (BatchIsFull() && !WriteBatch()) loadStopRequested = true;
+    if (BatchIsFull()) WriteBatch();   // a failed write stops the scan (StopRequested)
 }
 
 bool StreamedExport::BatchIsFull() const {

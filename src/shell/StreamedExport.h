@@ -45,6 +45,8 @@ public:
     // Opens the output (see OpenWhenReady) and writes the start of the file;
     // false when the output cannot be opened.
     bool TableOpened() override;
+    // Once a batch could not be written: the reading stops before the next row.
+    bool StopRequested() override { return !allWritten_; }
 
 private:
     // Whether the batch holds its most rows or its most text bytes.

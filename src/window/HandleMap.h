@@ -2,7 +2,7 @@
 // HandleMap: finds the program's object behind a window or dialog handle.
 //
 // Two process-wide maps exist (one for windows, one for dialogs; see
-// shell/win32/WindowProcedures.h for when a handle is bound and unbound).
+// window/win32/WindowProcedures.h for when a handle is bound and unbound).
 // The map is an array of (object, handle) pairs; a pair whose object is null
 // is free. It grows by a fixed step of limits::kHandleMapGrowthStep pairs and
 // never shrinks: the program has a handful of windows, so a linear search

@@ -59,12 +59,9 @@ public:
     std::vector<Seen> entries;
 };
 
-// Removes the between-rows hook and the stop request when a test ends.
+// Removes the between-rows hook when a test ends.
 struct HookGuard {
-    ~HookGuard() {
-        platform::SetBetweenRowsHook(nullptr, nullptr);
-        loadStopRequested = false;
-    }
+    ~HookGuard() { platform::SetBetweenRowsHook(nullptr, nullptr); }
 };
 
 using snapshot::Names;
@@ -406,17 +403,23 @@ TEST(ScanCacheDatabase, DatabaseUris) {
 
 TEST(ScanCacheDatabase, StopRequestedAtRowFiveEndsBeforeItsDecoding) {
     HookGuard guard;
-    struct Counter { int calls = 0; } counter;
+    // The sink asks for the stop while the fifth row's messages are dispatched.
+    struct StoppingSink : Collector {
+        bool stop = false;
+        bool StopRequested() override { return stop; }
+    } sink;
+    struct Counter {
+        int calls = 0;
+        StoppingSink* sink;
+    } counter{0, &sink};
     platform::SetBetweenRowsHook(
         [](void* context) {
             auto* c = static_cast<Counter*>(context);
-            if (++c->calls == 5) loadStopRequested = true;
+            if (++c->calls == 5) c->sink->stop = true;
         },
         &counter);
     ScratchFolder dir;
     fs::path db = CopyInto(FixturePath("cache_ten.db"), dir.path(), "Cache.db");
-    Collector sink;
-    loadStopRequested = true;   // a stale request is cleared when the scan starts
     ASSERT_TRUE(ScanCacheDatabase(sink, ToWide(db).c_str()));
     EXPECT_EQ(sink.Ids(), (std::vector<std::int32_t>{101, 102, 103, 104}));
     EXPECT_EQ(counter.calls, 5);

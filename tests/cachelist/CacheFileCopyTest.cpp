@@ -48,7 +48,7 @@ class CacheFileCopyTest : public testing::Test {
 protected:
     void SetUp() override {
         platform::SetContentTypeLookupForTesting(&TestRegistry);
-        ASSERT_TRUE(list.Initialize(nullptr, 0));
+        ASSERT_TRUE(list.Initialize());
         database = ToWide(testsupport::FixturePath("copy_items.db"));
         SetText(options.cacheDbFilename, database);
         list.itemCount = 0;
@@ -261,7 +261,7 @@ TEST(CacheFileCopy, ACopyIntoTheCachesOwnFolderLeavesEveryFileOfTheCacheAsItWas)
         options.copy.updateModifiedTime = 1;
         options.copy.useWebSiteDirStructure = siteFolders;
         CacheItemList list(options);
-        ASSERT_TRUE(list.Initialize(nullptr, 0));
+        ASSERT_TRUE(list.Initialize());
         list.itemCount = 0;
         list.LoadItems();
         ASSERT_EQ(list.itemCount, 9);

@@ -68,7 +68,7 @@ protected:
     void SetUp() override {
         platform::SetContentTypeLookupForTesting(&TestRegistry);
         platform::SetNumberStyleForTesting(&style_);
-        ASSERT_TRUE(list.Initialize(nullptr, 0));
+        ASSERT_TRUE(list.Initialize());
     }
     void TearDown() override {
         platform::SetContentTypeLookupForTesting(nullptr);
@@ -133,7 +133,6 @@ TEST_F(CacheItemListTest, InitializeBuildsTheTwelveColumns) {
     }
     EXPECT_EQ(list.itemGrowthStep, 64);
     EXPECT_EQ(list.reportTitleId, 8);
-    EXPECT_EQ(list.useSystemImageList, 1);
     EXPECT_EQ(list.GetItemSize(), std::int32_t(sizeof(CacheItem)));
     EXPECT_EQ(Narrow(list.GetLoadingFormat()), "Loading... %d");
     EXPECT_EQ(Narrow(list.GetReportTitle()), "Safari Cache List");

@@ -60,11 +60,10 @@ TEST(ItemListColumns, DisplayTitlesAreTranslatedReportTitlesStayBuiltIn) {
 TEST(ItemListColumns, TableRowsLandAtTheirIdWhateverTheirOrder) {
     const ColumnTableRow table[2] = {FakeRow(1, kStrColumnUrl, 250), FakeRow(0, kStrColumnFilename, 120)};
     FakeItemList list;
-    list.InitColumns(table, 2, nullptr, 1);
+    list.InitColumns(table, 2);
     EXPECT_EQ(std::u16string(list.columns[0].title), u"Filename");
     EXPECT_EQ(std::u16string(list.columns[1].title), u"URL");
     EXPECT_EQ(list.columns[1].width, 250);
-    EXPECT_EQ(list.descendingImage, 1);
 }
 
 TEST(ItemListItems, GrowthKeepsRecordsAndResetsImages) {
@@ -72,7 +71,7 @@ TEST(ItemListItems, GrowthKeepsRecordsAndResetsImages) {
     EXPECT_EQ(list.itemGrowthStep, 32);
     list.itemGrowthStep = 64;
     for (int i = 0; i < 64; ++i) list.Add({{0, u"item" + std::u16string(1, char16_t(u'A' + i % 26))}, {3, u"7"}});
-    EXPECT_EQ(list.itemCapacity, 64);
+    EXPECT_EQ(list.ItemCapacity(), 64);
 
     FakeItem record{};
     record.ops = &kFakeItemOps;
@@ -82,7 +81,7 @@ TEST(ItemListItems, GrowthKeepsRecordsAndResetsImages) {
     ListItem* stored = list.AddItem(&record);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(list.itemCount, 65);
-    EXPECT_EQ(list.itemCapacity, 128);
+    EXPECT_EQ(list.ItemCapacity(), 128);
     EXPECT_EQ(stored, list.ItemAt(64));
     EXPECT_EQ(stored->image, -1);
     EXPECT_EQ(stored->overlay, -1);
@@ -103,7 +102,7 @@ TEST(ItemListItems, FreeItemsDestroysEveryRecord) {
     list.FreeItems();
     EXPECT_EQ(FakeDestroyCount(), 3);
     EXPECT_EQ(list.itemCount, 0);
-    EXPECT_EQ(list.items, nullptr);
+    EXPECT_EQ(list.ItemStorage(), nullptr);
 }
 
 // ---------------------------------------------------------------- display order

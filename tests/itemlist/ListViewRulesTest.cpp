@@ -1,9 +1,10 @@
-// What the list-control binding decides without the control: the key a
-// header click sorts by, the order of two rows, and the status text.
+// The rows of the list without a view: the key a header click sorts by, the
+// order of two rows, the status text, and the rows' states as data.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Limits.h"
 #include "i18n/LanguageFile.h"
@@ -49,8 +50,7 @@ TEST(CompareRows, TypedColumnsByValueTextColumnsFoldingAToZAndDescendingTurnsRou
         {5, 1, 0, -1},  {5, 2, 0, -1},   {5 | kSortDescending, 1, 0, 1},    // signed times
     };
     for (const Case& c : cases) {
-        list.activeSortKey = c.key;
-        EXPECT_EQ(Sign(list.CompareRows(c.a, c.b)), c.expected) << c.key << " " << c.a << " " << c.b;
+        EXPECT_EQ(Sign(list.CompareRows(c.key, c.a, c.b)), c.expected) << c.key << " " << c.a << " " << c.b;
     }
 }
 
@@ -58,11 +58,9 @@ TEST(CompareRows, AColumnBeyondTheLastOrARecordThatDoesNotExistComparesEqual) {
     FakeItemList list;
     list.Add({{0, u"a"}});
     list.Add({{0, u"b"}});
-    list.activeSortKey = kFakeColumnCount;   // only an edited settings file gives this
-    EXPECT_EQ(list.CompareRows(0, 1), 0);
-    list.activeSortKey = 0;
-    EXPECT_EQ(list.CompareRows(0, 2), 0);
-    EXPECT_EQ(list.CompareRows(-1, 0), 0);
+    EXPECT_EQ(list.CompareRows(kFakeColumnCount, 0, 1), 0);   // only an edited settings file gives this key
+    EXPECT_EQ(list.CompareRows(0, 0, 2), 0);
+    EXPECT_EQ(list.CompareRows(0, -1, 0), 0);
 }
 
 TEST(StatusText, CountsRowsAndTheSelectionOnlyWhenThereIsOne) {
@@ -93,4 +91,62 @@ TEST(StatusText, TakesTranslatedFormatsAndCutsEachPart) {
     GetLanguageFile().Load(u"");
     EXPECT_EQ(text.substr(0, 11), u"7 Eintraege");
     EXPECT_EQ(text.size(), 11u + 254u);   // the second part is cut to 254 characters
+}
+
+namespace {
+// The first column of every row, in row order.
+std::vector<std::u16string> RowNames(FakeItemList& list) {
+    std::vector<std::u16string> names;
+    for (std::int32_t row = 0; row < list.RowCount(); ++row) names.push_back(list.ItemText(list.ItemAtRow(row), 0, 0));
+    return names;
+}
+std::vector<std::int32_t> SelectedRows(const FakeItemList& list) {
+    std::vector<std::int32_t> rows;
+    for (std::int32_t row = 0; row < list.RowCount(); ++row)
+        if (list.IsRowSelected(row)) rows.push_back(row);
+    return rows;
+}
+}  // namespace
+
+// Without a view the rows and their states are data all the same: the sync,
+// the sort and Find keep them, and each state stays with its record.
+TEST(ItemRows, StatesAreDataThatMoveWithTheirRecords) {
+    FakeItemList list;
+    for (const char16_t* name : {u"d", u"b", u"a", u"c"}) list.Add({{0, name}});
+    list.sortKey = 0;
+    list.SyncRows(true);
+    EXPECT_EQ(RowNames(list), (std::vector<std::u16string>{u"a", u"b", u"c", u"d"}));
+    EXPECT_EQ(list.RowState(0), kRowSelected | kRowFocused);
+
+    list.SetRowState(2, kRowSelected | kRowFocused, kRowSelected | kRowFocused);   // "c": the focus moves
+    EXPECT_EQ(list.FocusedRow(), 2);
+    EXPECT_EQ(SelectedRows(list), (std::vector<std::int32_t>{0, 2}));
+    list.SortList(0, false);   // descending: d c b a
+    EXPECT_EQ(RowNames(list), (std::vector<std::u16string>{u"d", u"c", u"b", u"a"}));
+    EXPECT_EQ(SelectedRows(list), (std::vector<std::int32_t>{1, 3}));
+    EXPECT_EQ(list.FocusedRow(), 1);
+    EXPECT_EQ(list.SingleSelectedItem(), nullptr);
+
+    // As the view notes the user's changes: every row, then a range.
+    list.NoteRowStates(-1, -1, 0, kRowSelected | kRowFocused);
+    EXPECT_EQ(list.SelectedCount(), 0);
+    EXPECT_EQ(list.FocusedRow(), -1);
+    list.NoteRowStates(1, 2, kRowSelected, kRowSelected);
+    std::int32_t index = -1;
+    EXPECT_EQ(list.FirstSelectedRow(&index), 1);
+    EXPECT_EQ(index, 3);   // "c" was added fourth
+    list.SetRowState(7, kRowSelected, kRowSelected);   // no such row: nothing changes
+    EXPECT_EQ(list.SelectedCount(), 2);
+
+    // Find selects only the match, from the row after the first selected one.
+    EXPECT_TRUE(list.FindNext(FindQuery{u"A", kFindDown}));
+    EXPECT_EQ(SelectedRows(list), (std::vector<std::int32_t>{3}));
+    EXPECT_EQ(list.FocusedRow(), 3);
+    EXPECT_FALSE(list.FindNext(FindQuery{u"e", kFindDown}));
+    EXPECT_EQ(SelectedRows(list), (std::vector<std::int32_t>{3}));
+
+    list.DeleteAllRows();
+    EXPECT_EQ(list.RowCount(), 0);
+    EXPECT_EQ(list.SelectedCount(), 0);
+    EXPECT_EQ(list.FocusedRow(), -1);
 }

@@ -22,7 +22,7 @@ namespace {
 struct SettingsRun {
     CommandLine line;
     AppState app{line};
-    SettingsRun() { app.list.Initialize(nullptr, 0); }
+    SettingsRun() { app.list.Initialize(); }
 };
 
 }  // namespace

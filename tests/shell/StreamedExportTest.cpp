@@ -75,7 +75,7 @@ protected:
         previous_ = platform::SetErrorMessageSinkForTest(&Capture);
         Shown().clear();
         UseDatabase("cache_batches.db");
-        ASSERT_TRUE(list.Initialize(nullptr, 0));
+        ASSERT_TRUE(list.Initialize());
     }
     void TearDown() override { platform::SetErrorMessageSinkForTest(previous_); }
 

@@ -100,7 +100,7 @@ class FakeItemList : public ItemList {
 public:
     FakeItemList() {
         FakeTexts().clear();
-        InitColumns(kFakeColumnTable, kFakeColumnCount, nullptr, 0);
+        InitColumns(kFakeColumnTable, kFakeColumnCount);
         reportTitleId = kStrReportTitle;
     }
     std::int32_t GetItemSize() override { return std::int32_t(sizeof(FakeItem)); }

@@ -13,24 +13,24 @@
 #include "platform/win32/WideCast.h"
 #include "resources/ProgramVersion.h"
 
-void CopySelectedCacheFiles(HWND owner, CacheItemList& list, CopyOptions& options, const char16_t* databasePath) {
+bool CopySelectedCacheFiles(HWND owner, CacheItemList& list, CopyOptions& options, const char16_t* databasePath) {
     if (options.copyFilesFolder[0] == 0)
         platform::CopyWhole(DefaultCopyFilesFolder(platform::ProgramPath()), options.copyFilesFolder, limits::kPathChars);
 
     CopyFilesDialog dialog(options);
-    if (!dialog.DoModal(owner)) return;
+    if (!dialog.DoModal(owner)) return false;
     options = dialog.options;
 
     // Nothing is made inside the cache being read: not even the folder.
     if (EvidenceSet(databasePath ? databasePath : u"").Contains(options.copyFilesFolder)) {
         MessageBoxW(owner, WZ(EvidenceRefusal(options.copyFilesFolder)).c_str(), W(kProgramName),
                     MB_OK | MB_ICONWARNING);
-        return;
+        return false;
     }
     // A file standing at the path is no folder to copy into either.
     if (!CreateDirectoryPath(options.copyFilesFolder)) {
         MessageBoxW(owner, W(GetString(kStrFolderAccessFailed)), W(kProgramName), MB_OK | MB_ICONWARNING);
-        return;
+        return false;
     }
 
     void* cursor = platform::ShowWaitCursor();
@@ -44,7 +44,7 @@ void CopySelectedCacheFiles(HWND owner, CacheItemList& list, CopyOptions& option
     copy.Close();
     platform::RestoreCursor(cursor);
     if (copy.failed > 0) MessageBoxW(owner, WZ(CopyFailureMessage(copy)).c_str(), W(kProgramName), MB_OK | MB_ICONWARNING);
-    list.FocusList();
+    return true;
 }
 
 std::u16string CopyFailureMessage(const CacheFileCopy& copy) {

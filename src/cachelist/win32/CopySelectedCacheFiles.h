@@ -20,9 +20,9 @@ struct CopyOptions;
 // copied. Otherwise the selected rows of `list`, from the last row to the
 // first, are copied from the database at `databasePath`; an item whose body
 // cannot be copied is skipped, and afterwards one warning
-// (CopyFailureMessage) says how many were and why. The list gets the
-// keyboard focus back.
-void CopySelectedCacheFiles(HWND owner, CacheItemList& list, CopyOptions& options, const char16_t* databasePath);
+// (CopyFailureMessage) says how many were and why. True when the copy ran
+// (the caller then gives the list the keyboard focus back).
+bool CopySelectedCacheFiles(HWND owner, CacheItemList& list, CopyOptions& options, const char16_t* databasePath);
 
 // "3 cached bodies were copied; 2 could not be copied: <reasons>.", the
 // reasons as CacheFileCopy::FailureReasons gives them.

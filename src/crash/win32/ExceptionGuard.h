@@ -1,6 +1,6 @@
 #pragma once
 // GuardedCall: the exception guard around every call of a window's or a
-// dialog's handler (shell/win32/WindowProcedures.cpp).
+// dialog's handler (window/win32/WindowProcedures.cpp).
 //
 // When an exception leaves the handler (an access violation, a division by
 // zero, any raised exception, a C++ exception), the exception dialog is shown

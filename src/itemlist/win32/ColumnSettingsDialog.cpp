@@ -1,5 +1,6 @@
 #include "itemlist/win32/ColumnSettingsDialog.h"
 
+#include "itemlist/win32/ItemListControl.h"
 #include "resources/resource.h"
 #include "ui/win32/DpiScale.h"
 
@@ -63,7 +64,7 @@ bool ColumnSettingsDialog::RowChecked(int row) const { return ListView_GetCheckS
 std::int16_t ColumnSettingsDialog::DefaultWidth(std::int32_t column) const {
     // The control's columns were inserted at the default widths scaled to its DPI.
     const bool defined = defaults && column >= 0 && column < defaultCount;
-    return std::int16_t(ScaleForWindow(static_cast<HWND>(state.listView),
+    return std::int16_t(ScaleForWindow(control,
                                        defined ? defaults[column].width : kFallbackWidth));
 }
 
@@ -131,7 +132,7 @@ void ColumnSettingsDialog::FillRows() {
             info.mask = LVCF_TEXT;
             info.pszText = title;
             info.cchTextMax = kTitleChars;
-            if (!SendMessageW(static_cast<HWND>(state.listView), LVM_GETCOLUMNW, WPARAM(c), LPARAM(&info))) continue;
+            if (!SendMessageW(control, LVM_GETCOLUMNW, WPARAM(c), LPARAM(&info))) continue;
             LVITEMW item{};
             item.mask = LVIF_TEXT | LVIF_PARAM;
             item.iItem = added;
@@ -230,7 +231,7 @@ void ColumnSettingsDialog::CollectRows() {
         if (!RowChecked(row))
             entry.width = 0;
         else if (entry.width == 0)
-            entry.width = std::int16_t(ScaleForWindow(static_cast<HWND>(state.listView), kShownWidth));
+            entry.width = std::int16_t(ScaleForWindow(control, kShownWidth));
     }
 }
 
@@ -239,10 +240,11 @@ bool RunColumnSettings(const ColumnDef* defaults, std::int32_t defaultCount, HWN
     HWND header = ListView_GetHeader(listView);
     const int columns = header ? int(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
     bool applied = false;
-    if (columns > 0 && settings.state.Create(columns, listView)) {
-        ReadColumnState(settings.state);
+    settings.control = listView;
+    if (columns > 0 && settings.state.Create(columns)) {
+        ReadColumnState(listView, settings.state);
         if (settings.DoModal(owner)) {
-            ApplyColumnState(settings.state);
+            ApplyColumnState(listView, settings.state);
             InvalidateRect(listView, nullptr, TRUE);
             applied = true;
         }

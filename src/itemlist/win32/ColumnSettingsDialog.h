@@ -28,8 +28,9 @@ public:
     // the buttons; 0 for every other message.
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // The working copy: one placement per column, bound to the main list control.
+    // The working copy: one placement per column of `control`, the main list control.
     ColumnState state;
+    HWND control = nullptr;
     const ColumnDef* defaults;
     std::int32_t defaultCount;
     // 1 while the dialog writes the width field itself, so that the write is

@@ -1,13 +1,36 @@
 #pragma once
-// The find dialog's request record of an ItemList. The record is the
-// system's FINDREPLACEW, laid over the list's findRequest bytes so that it
-// lives as long as the list (the open dialog writes the user's choices into
-// it); the dialog's FR_DOWN, FR_WHOLEWORD and FR_MATCHCASE flags are the
-// list's kFindDown, kFindWholeWord and kFindMatchCase.
+// FindDialog: the long-lived owner of the system's modeless find dialog. It
+// holds the request record (FINDREPLACEW), which the open dialog writes the
+// user's choices into and which must therefore live as long as the dialog,
+// and the search text, kept between searches and between openings. The
+// dialog's FR_DOWN, FR_WHOLEWORD and FR_MATCHCASE flags are the list's
+// kFindDown, kFindWholeWord and kFindMatchCase (itemlist/ItemList.h).
 
 #include <windows.h>
 #include <commdlg.h>
 
-class ItemList;
+#include "Limits.h"
+#include "itemlist/ItemList.h"
 
-FINDREPLACEW& FindRequestRecord(ItemList& list);
+class FindDialog {
+public:
+    FindDialog() = default;
+    FindDialog(const FindDialog&) = delete;
+    FindDialog& operator=(const FindDialog&) = delete;
+
+    // Opens the find dialog over `owner`, searching down, with match case and
+    // whole word cleared and the previous search text; its handle goes to
+    // findDialog (window/win32/FindDialogHandle.h). False, and nothing
+    // changes, when a find dialog is open already (it is not brought to the
+    // front either) or cannot be created.
+    bool Open(HWND owner);
+    // The search text and the flags the dialog left in the request record.
+    FindQuery Query() const { return FindQuery{text_, std::uint32_t(request_.Flags)}; }
+    // The request record and the search text, as the dialog writes them.
+    FINDREPLACEW& request() { return request_; }
+    char16_t* text() { return text_; }
+
+private:
+    FINDREPLACEW request_{};
+    char16_t text_[limits::kFindTextChars] = {};
+};

@@ -6,13 +6,13 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/Descramble.h"
 #include "base/StoredTexts.h"
 #include "cache/CacheDatabase.h"
 #include "crash/win32/ExceptionGuard.h"
 #include "i18n/win32/MenuTranslation.h"
-#include "itemlist/win32/ListViewBinding.h"
 #include "platform/ErrorText.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -24,6 +24,7 @@
 #include "shell/CommandLine.h"
 #include "shell/CommandLineExport.h"
 #include "shell/SettingsExchange.h"
+#include "shell/win32/CommandTable.h"
 #include "shell/win32/MessageLoop.h"
 #include "shell/win32/ReportCommands.h"
 #include "ui/win32/DpiScale.h"
@@ -42,25 +43,6 @@ constexpr int kToolTipChars = 80;
 constexpr int kLinkMargin = 5;   // left of the link caption, at 96 DPI
 // The status bar's note after a load that a fault cut short.
 constexpr char16_t kLoadFaultNote[] = u"the load was cut short by a fault";
-
-// The toolbar, left to right; a separator has no command.
-struct ToolbarButton {
-    int image;
-    int command;
-};
-constexpr ToolbarButton kToolbarButtons[] = {
-    {0, 0},
-    {TBIMG_ADVANCED_OPTIONS, IDM_ADVANCED_OPTIONS},
-    {TBIMG_COPY_FILES, IDM_COPY_CACHE_FILES},
-    {TBIMG_OPEN_LINK, IDM_OPEN_LINK},
-    {0, 0},
-    {TBIMG_SAVE, IDM_SAVE_SELECTED},
-    {TBIMG_REFRESH, IDM_REFRESH},
-    {TBIMG_COPY, IDM_COPY_SELECTED},
-    {TBIMG_PROPERTIES, IDM_PROPERTIES},
-    {TBIMG_FIND, IDM_FIND},
-    {TBIMG_EXIT, IDM_EXIT},
-};
 
 bool BeginsWithProgramName(const wchar_t* title) {
     if (!title) return false;
@@ -108,6 +90,21 @@ public:
 
 private:
     MainWindow& window_;
+};
+
+// The window's load: the scan's entries go to the list, and the scan stops
+// before the next row when the load session asks for it. The sink holds the
+// scan's connection, which ReloadList closes after a fault.
+class WindowLoadSink : public CacheEntrySink {
+public:
+    WindowLoadSink(CacheItemList& list, const LoadSession& session) : list_(list), session_(session) {}
+    void AddEntry(const CacheEntry& entry) override { list_.AddEntry(entry); }
+    bool TableOpened() override { return list_.TableOpened(); }
+    bool StopRequested() override { return session_.StopRequested(); }
+
+private:
+    CacheItemList& list_;
+    const LoadSession& session_;
 };
 
 }  // namespace
@@ -166,10 +163,11 @@ void MainWindow::OnCreate() {
                                    LVS_ALIGNLEFT | LVS_OWNERDATA,
                                0, 0, ScaleForWindow(window, kListWidth), ScaleForWindow(window, kListHeight), window,
                                reinterpret_cast<HMENU>(INT_PTR(IDC_LIST_VIEW)), GetModuleHandleW(nullptr), nullptr);
-    app.list.Initialize(listView, 1);
-    app.list.InsertColumns();
-    app.list.statusBar = statusBar;
-    app.list.CreateImageLists();
+    app.list.Initialize();
+    listControl.useSystemImageList = true;
+    listControl.Attach(app.list, listView, statusBar);
+    listControl.InsertColumns();
+    listControl.CreateImageLists();
 
     contextMenu = LoadTranslatedMenu(IDR_CONTEXT_MENU);
     app.noSaveLoad = app.commandLine.Find(u"/nosaveload") >= 0 ? 1 : 0;
@@ -183,7 +181,7 @@ void MainWindow::OnCreate() {
     }
     ExchangeConfiguration(app, 0);
     ChooseCacheFile(app);
-    app.list.FocusList();
+    listControl.Focus();
 
     const std::u16string& folder = ReportFolder();
     reportPath[0] = 0;
@@ -194,8 +192,8 @@ void MainWindow::OnCreate() {
         platform::CopyWhole(path, reportPath, limits::kShortPathChars);
     }
 
-    app.list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP, true);
-    app.list.ApplyViewOptions(app.options);
+    listControl.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP, true);
+    listControl.ApplyViewOptions(app.options);
     findMessage = RegisterWindowMessageW(FINDMSGSTRINGW);
     UpdateCommandStates(nullptr);
 
@@ -228,14 +226,23 @@ void MainWindow::CreateToolbar() {
     if (!toolbar) return;
     SendMessageW(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageW(toolbar, TB_SETIMAGELIST, 0, LPARAM(images));
-    TBBUTTON buttons[std::size(kToolbarButtons)] = {};
-    for (std::size_t i = 0; i < std::size(kToolbarButtons); ++i) {
-        buttons[i].iBitmap = kToolbarButtons[i].command ? kToolbarButtons[i].image : 0;
-        buttons[i].idCommand = kToolbarButtons[i].command;
-        buttons[i].fsState = TBSTATE_ENABLED;
-        buttons[i].fsStyle = kToolbarButtons[i].command ? BTNS_BUTTON : BTNS_SEP;
+    // The command table's buttons, in its order, each after its separator.
+    std::vector<TBBUTTON> buttons;
+    for (std::int32_t i = 0; i < kCommandCount; ++i) {
+        const Command& command = kCommands[i];
+        if (command.toolbarImage < 0) continue;
+        TBBUTTON button{};
+        button.fsState = TBSTATE_ENABLED;
+        if (command.separatorBefore) {
+            button.fsStyle = BTNS_SEP;
+            buttons.push_back(button);
+        }
+        button.iBitmap = command.toolbarImage;
+        button.idCommand = command.id;
+        button.fsStyle = BTNS_BUTTON;
+        buttons.push_back(button);
     }
-    SendMessageW(toolbar, TB_ADDBUTTONSW, std::size(buttons), LPARAM(buttons));
+    SendMessageW(toolbar, TB_ADDBUTTONSW, buttons.size(), LPARAM(buttons.data()));
     SendMessageW(toolbar, TB_AUTOSIZE, 0, 0);
 }
 
@@ -263,51 +270,10 @@ void MainWindow::OnSize() {
 
 // ---------------------------------------------------------------- messages
 
-bool MainWindow::HeldDuringLoad(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_CLOSE:
-            // Stop the scan; the window closes once the load has unwound.
-            closeAfterLoad = 1;
-            loadStopRequested = true;
-            return true;
-        case WM_COMMAND:
-            if (HIWORD(wParam) > 1) return false;   // a control's notification
-            if (LOWORD(wParam) == IDM_STOP) return false;   // the stop check acts on it
-            if (LOWORD(wParam) == IDM_REFRESH) {
-                held.HoldReload(u"");
-                return true;
-            }
-            if (LOWORD(wParam) == IDM_EXIT) {
-                closeAfterLoad = 1;
-                loadStopRequested = true;
-                return true;
-            }
-            held.Hold(message, wParam, lParam);
-            return true;
-        case UM_SHOW_ADVANCED:
-            held.Hold(message, wParam, lParam);
-            return true;
-        case UM_RELOAD:
-            held.HoldReload(u"");
-            return true;
-        case UM_RUN_HELD:   // the load's end asks again
-            return true;
-        case WM_DROPFILES:
-            TakeDroppedFile(reinterpret_cast<HDROP>(wParam));
-            return true;
-        case UM_SELECTION_CHANGED:
-            statusUpdatePending = 0;   // the load ends with its own status text
-            return true;
-        case UM_FOCUS_LIST:   // the window keeps the focus, so that Escape reaches it
-        case WM_CONTEXTMENU:
-            return true;
-        default:
-            return false;
-    }
-}
-
 LRESULT MainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (loadingState == 1 && HeldDuringLoad(message, wParam, lParam)) return 0;
+    // During a load the session looks first: what it takes waits for the
+    // load's end, stops it or is dropped.
+    if (load.Filter(message, wParam, lParam)) return 0;
 
     switch (message) {
         case WM_ACTIVATE:
@@ -319,14 +285,14 @@ LRESULT MainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             // other than their own go on when it has ended (a held command's
             // own asks for the next one itself, after what it posted).
             EnableFindDialog();
-            if (wParam && !runningHeld && !held.Empty()) PostMessageW(window, UM_RUN_HELD, 0, 0);
+            if (wParam && !load.RunningHeld() && load.HasHeld()) PostMessageW(window, UM_RUN_HELD, 0, 0);
             break;
         case WM_DESTROY:
             // The image lists the window made; the controls do not release them.
             if (toolbar) SendMessageW(toolbar, TB_SETIMAGELIST, 0, 0);
             if (toolbarImages) ImageList_Destroy(toolbarImages);
             toolbarImages = nullptr;
-            app.list.ReleaseImageLists();
+            listControl.ReleaseImageLists();
             break;
         case WM_SETTEXT:
             if (!BeginsWithProgramName(reinterpret_cast<const wchar_t*>(lParam))) return 0;
@@ -352,16 +318,10 @@ LRESULT MainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_DROPFILES:
             TakeDroppedFile(reinterpret_cast<HDROP>(wParam));
-            PostMessageW(window, UM_RELOAD, 0, 0);
-            break;
-        case WM_NOTIFY: {
-            // The list asks for what it shows (its cells, the row typed to).
-            LRESULT answer = 0;
-            if (HandleListNotification(app.list, reinterpret_cast<const NMHDR*>(lParam), answer)) return answer;
-            break;
-        }
+            return 0;
         case UM_SELECTION_CHANGED:
             statusUpdatePending = 0;
+            if (load.Running()) return 0;   // the load ends with its own status text
             ShowListStatus();
             UpdateCommandStates(nullptr);
             break;
@@ -373,7 +333,7 @@ LRESULT MainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             AdvancedOptions();
             break;
         case UM_FOCUS_LIST:
-            app.list.FocusList();
+            listControl.Focus();
             break;
         case UM_RUN_HELD:
             RunNextHeld();
@@ -386,17 +346,12 @@ LRESULT MainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (request->Flags & FR_FINDNEXT) {
             // Not while a load or a modal command holds the list (the dialog is
             // disabled then; a request that comes anyway is dropped).
-            if (loadingState == 0 && IsWindowEnabled(window)) app.list.FindNext();
+            if (!load.Running() && IsWindowEnabled(window)) app.list.FindNext(finder.Query());
         } else if (request->Flags & FR_DIALOGTERM) {
             findDialog = nullptr;
-            app.list.FocusList();
+            listControl.Focus();
         }
     }
-    // The stop check: Escape or Stop while a load runs.
-    if (loadingState == 1 && ((message == WM_CHAR && wParam == 27) ||
-                              (message == WM_COMMAND && HIWORD(wParam) == 0 && LOWORD(wParam) == IDM_STOP)))
-        loadStopRequested = true;
-
     return Dispatch(message, wParam, lParam);
 }
 
@@ -406,11 +361,12 @@ void MainWindow::TakeDroppedFile(HDROP drop) {
     std::wstring name(std::size_t(length) + 1, L'\0');
     if (length == 0 || DragQueryFileW(drop, 0, name.data(), length + 1) != length) name.assign(1, L'\0');
     DragFinish(drop);
-    if (loadingState == 1) {
-        if (name[0]) held.HoldReload(U(name.c_str()));   // the last drop wins
+    if (load.Running()) {
+        if (name[0]) load.HoldReload(U(name.c_str()));   // the last drop wins
         return;
     }
     platform::CopyWhole(U(name.c_str()), app.options.cacheDbFilename, limits::kPathChars);
+    PostMessageW(window, UM_RELOAD, 0, 0);
 }
 
 void MainWindow::DrawLinkCaption(const DRAWITEMSTRUCT& item) {
@@ -426,16 +382,16 @@ void MainWindow::DrawLinkCaption(const DRAWITEMSTRUCT& item) {
     SelectObject(item.hDC, previous);
 }
 
-void MainWindow::OnNotify(WPARAM, NMHDR* header) {
-    if (!header) return;
+LRESULT MainWindow::OnNotify(WPARAM, NMHDR* header) {
+    if (!header) return 0;
     if (header->hwndFrom == statusBar && header->code == UINT(NM_CLICK)) {
         const auto* mouse = reinterpret_cast<const NMMOUSE*>(header);
-        if (mouse->dwItemSpec != 1) return;
+        if (mouse->dwItemSpec != 1) return 0;
         std::u16string target;
         DescrambleText(StoredLinkTarget(), target);
         if (target.size() > 255) target.resize(255);
         shellOpener(window, target.c_str());
-        return;
+        return 0;
     }
     if (header->code == UINT(TTN_GETDISPINFOW) && toolbar &&
         header->hwndFrom == reinterpret_cast<HWND>(SendMessageW(toolbar, TB_GETTOOLTIPS, 0, 0))) {
@@ -444,9 +400,13 @@ void MainWindow::OnNotify(WPARAM, NMHDR* header) {
         info->szText[0] = 0;
         GetMenuStringW(mainMenu, UINT(header->idFrom), info->szText, kToolTipChars - 1, MF_BYCOMMAND);
         info->lpszText = info->szText;
-        return;
+        return 0;
     }
-    if (header->hwndFrom != listView || loadingState == 1) return;
+    // The list's questions (its cells, the row typed to) are answered also
+    // during a load; the user's changes of the rows' states are noted in the list.
+    LRESULT answer = 0;
+    if (listControl.HandleNotification(header, answer)) return answer;
+    if (header->hwndFrom != listView || load.Running()) return 0;
     switch (header->code) {
         case UINT(NM_DBLCLK):
             Properties();
@@ -471,6 +431,7 @@ void MainWindow::OnNotify(WPARAM, NMHDR* header) {
             break;
         }
     }
+    return 0;
 }
 
 // ---------------------------------------------------------------- loading
@@ -492,8 +453,7 @@ void MainWindow::EnterLoadingMode() {
     EnableWindow(toolbar, FALSE);
     EnableWindow(listView, FALSE);
     SetMenu(window, stopMenu);
-    loadStopRequested = false;
-    loadingState = 1;
+    load.Begin();
     EnableFindDialog();
     // The buttons of commands that need rows look as disabled as they are.
     UpdateCommandStates(nullptr);
@@ -506,13 +466,12 @@ void MainWindow::LeaveLoadingMode() {
     EnableWindow(toolbar, TRUE);
     EnableWindow(listView, TRUE);
     SetMenu(window, mainMenu);
-    loadStopRequested = false;
-    loadingState = 0;
+    load.End();
     EnableFindDialog();
 }
 
 void MainWindow::EnableFindDialog() {
-    if (findDialog && IsWindow(findDialog)) EnableWindow(findDialog, loadingState == 0 && IsWindowEnabled(window));
+    if (findDialog && IsWindow(findDialog)) EnableWindow(findDialog, !load.Running() && IsWindowEnabled(window));
 }
 
 void MainWindow::ReloadList() {
@@ -523,28 +482,29 @@ void MainWindow::ReloadList() {
         // empty while it loads rather than rows that are no longer there.
         list.DeleteAllRows();
         UpdateWindow(listView);
-        list.SetRedraw(false);
+        listControl.SetRedraw(false);
         void* cursor = platform::ShowWaitCursor();
         list.itemCount = 0;
         // The load, and then showing its rows, each inside the exception
         // guard: after a fault and Continue the window goes on here. The
         // scan's frames are gone, so its database is closed here; the rows
         // read before the fault are shown.
-        auto load = [&list] { list.LoadItems(); };
-        if (!GuardedCall(window, load)) {
-            list.CloseScan();
+        WindowLoadSink sink(list, load);
+        auto scan = [&list, &sink] { list.LoadItemsThrough(sink); };
+        if (!GuardedCall(window, scan)) {
+            sink.CloseScan();
             list.scanProblem = kLoadFaultNote;
         }
         if (!ended) {
             auto show = [this, &list] {
-                list.SyncListView(true);
+                list.SyncRows(true);
                 ShowListStatus();
             };
             GuardedCall(window, show);
         }
         platform::RestoreCursor(cursor);
-        list.FocusList();
-        list.SetRedraw(true);
+        listControl.Focus();
+        listControl.SetRedraw(true);
         const std::u16string title = TitleText();
         SetWindowTextW(window, W(title.c_str()));
     }
@@ -554,34 +514,31 @@ void MainWindow::ReloadList() {
 
 void MainWindow::RunWhatWaited() {
     if (ended) {   // the run is over: nothing more is done
-        held.Clear();
+        load.ClearHeld();
         return;
     }
-    if (closeAfterLoad) {
-        closeAfterLoad = 0;
-        held.Clear();
+    if (load.TakeCloseAfterLoad()) {
         PostMessageW(window, WM_CLOSE, 0, 0);
         return;
     }
-    if (!held.Empty()) PostMessageW(window, UM_RUN_HELD, 0, 0);
+    if (load.HasHeld()) PostMessageW(window, UM_RUN_HELD, 0, 0);
 }
 
 void MainWindow::RunNextHeld() {
     // One at a time: a request that arrives while a held command still runs
     // (inside its dialog's loop), while a load runs or while a modal dialog
     // disables the window waits; the end of each asks again.
-    if (runningHeld || loadingState == 1 || ended || !IsWindowEnabled(window)) return;
+    if (ended || !IsWindowEnabled(window)) return;
     HeldCommand next;
-    if (!held.TakeNext(next)) return;
-    runningHeld = 1;
+    if (!load.TakeNextHeld(next)) return;
     if (next.reload) {
         if (!next.path.empty()) platform::CopyWhole(next.path, app.options.cacheDbFilename, limits::kPathChars);
         SendMessageW(window, UM_RELOAD, 0, 0);
     } else {
         SendMessageW(window, next.message, next.wParam, next.lParam);
     }
-    runningHeld = 0;
-    if (!held.Empty()) PostMessageW(window, UM_RUN_HELD, 0, 0);
+    load.HeldDone();
+    if (load.HasHeld()) PostMessageW(window, UM_RUN_HELD, 0, 0);
 }
 
 // ---------------------------------------------------------------- the end
@@ -591,7 +548,7 @@ void MainWindow::OnDestroy() {
     // way round, must not save settings over the ones the first end saved.
     if (ended) return;
     ended = 1;
-    if (loadingState == 1) loadStopRequested = true;
+    load.RequestStop();
     if (reportPath[0]) DeleteFileW(W(reportPath));
     ExchangeConfiguration(app, 1);
     // The item list is released when the message loop has ended: until the

@@ -6,19 +6,13 @@
 // what only a window has (its controls, menus and fonts) and the loading mode.
 //
 // A load runs inside the message handling of UM_RELOAD and pumps messages
-// while it reads (the scan of the cache database), so any message can reach
-// the window in the middle of it. While `loadingState` is 1 nothing may
-// change the items or rows under the load, or start a load inside it:
-//   - Escape and Stop end the scan after its current row;
-//   - a close or the end of the session stops the load, then closes;
-//   - a dropped file, Refresh and every other command wait in `held` until
-//     it ends and then run in the order they came, one at a time: each after
-//     the one before has returned (its dialog closed, its reload done);
-//   - header clicks, double clicks, the context menu and the find dialog's
-//     Find Next are not acted on (the find dialog is disabled).
-// The loading mode ends on every way out of a load (LoadingModeScope): a
-// fault inside the load is caught around the load itself, the window goes
-// on with the rows read so far and the database is closed.
+// while it reads, so any message can reach the window in the middle of it:
+// the load session (`load`, shell/win32/LoadSession.h) says what waits, what
+// is dropped and what stops the load, and WindowProc asks it first. The
+// loading mode ends on every way out of a load (LoadingModeScope): a fault
+// inside the load is caught around the load itself, the window goes on with
+// the rows read so far and the database is closed. Every other message is
+// answered in one place: a case of WindowProc or one of the handler slots.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -29,20 +23,13 @@
 #include <vector>
 
 #include "Limits.h"
-#include "shell/win32/HeldCommands.h"
+#include "itemlist/win32/FindDialog.h"
+#include "itemlist/win32/ItemListControl.h"
+#include "shell/win32/LoadSession.h"
 #include "window/win32/FrameWindow.h"
 
 class AppState;
 class MainWindow;
-
-// The command table's other half: the member that runs each command.
-struct CommandHandler {
-    std::int32_t id;
-    void (MainWindow::*run)();
-};
-// The handler of `id`; null for Stop (the stop check acts on it) and for ids
-// that are no command of the window.
-const CommandHandler* FindCommandHandler(std::int32_t id);
 
 // Private messages the window posts to itself.
 constexpr UINT UM_SELECTION_CHANGED = 0x402;   // selection changes, at most one queued
@@ -57,12 +44,14 @@ public:
     explicit MainWindow(AppState& app);
     ~MainWindow() override;
 
-    // Slot 0: the message table, the find-message and stop checks, then Dispatch.
+    // Slot 0: the load session's look, the message table, the find dialog's
+    // requests, then Dispatch.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // Slot 1: the command table (shell/win32/MainCommands.cpp).
+    // Slot 1: the command table (shell/win32/CommandTable.h).
     void OnCommand(UINT notificationCode, WPARAM wParam, LPARAM lParam) override;
-    // Slot 2: status-bar link, toolbar tips, and the list's clicks and selection.
-    void OnNotify(WPARAM wParam, NMHDR* header) override;
+    // Slot 2: status-bar link, toolbar tips, the list's questions (its
+    // view answers them) and its clicks and selection.
+    LRESULT OnNotify(WPARAM wParam, NMHDR* header) override;
     // Slot 3: WM_DESTROY and WM_QUERYENDSESSION: the end of the run (once).
     void OnDestroy() override;
     // Slot 4: lays out toolbar, list and status bar.
@@ -83,13 +72,14 @@ public:
     void LeaveLoadingMode();
 
     // Enables, grays and checks the commands as the list and the options say
-    // (shell/CommandTable.h): in `popup` when given, else in the menu bar;
-    // and the toolbar's buttons.
+    // (shell/win32/CommandTable.h): in `popup` when given, else in the menu
+    // bar; and the toolbar's buttons.
     void UpdateCommandStates(HMENU popup);
     // The list's pop-up menu at the mouse position.
     void ShowContextMenu();
 
-    // The commands (shell/win32/MainCommands.cpp).
+    // The commands, each run by its row of the command table
+    // (shell/win32/CommandTable.h; defined in shell/win32/MainCommands.cpp).
     void SaveSelected();
     void Exit();
     void About();
@@ -133,17 +123,16 @@ public:
     std::u16string linkCaption;               // drawn in the status bar's second part
     HFONT linkFont = nullptr;
     UINT findMessage = 0;                     // the registered find-dialog message
-    std::int32_t loadingState = 0;            // 1 while a load runs
     std::int32_t loadsDone = 0;               // loads that have run to their end or were stopped
     HMENU stopMenu = nullptr;                 // menu 109, the bar while loading
     HIMAGELIST toolbarImages = nullptr;       // the toolbar's buttons, released at WM_DESTROY
     HWND listView = nullptr;
     AppState& app;
+    // The view of app.list in listView, and the find dialog's owner.
+    ItemListControl listControl;
+    FindDialog finder;
 
-    // What waits for the running load to end (see the top of this file).
-    std::int32_t closeAfterLoad = 0;
-    HeldCommands held;                        // commands, reloads and drops, in the order they came
-    std::int32_t runningHeld = 0;             // 1 while a held command runs
+    LoadSession load;                         // the loading mode and what waits for it
     // Set once the run's end has run (settings saved, report deleted, quit
     // posted); a second WM_DESTROY or end of session does not save again.
     std::int32_t ended = 0;
@@ -158,6 +147,4 @@ private:
     void RunNextHeld();
     // The find dialog, when open, is enabled exactly when the window is and no load runs.
     void EnableFindDialog();
-    // Whether the message must wait for (or be dropped during) the running load.
-    bool HeldDuringLoad(UINT message, WPARAM wParam, LPARAM lParam);
 };

@@ -1,7 +1,7 @@
 #pragma once
 // DialogBase: base of every dialog of the program.
 //
-// Dialogs are created with SharedDialogProc (shell/win32/WindowProcedures.h)
+// Dialogs are created with SharedDialogProc (window/win32/WindowProcedures.h)
 // and the object as creation parameter. From WM_INITDIALOG until the object
 // is destroyed, every message of the dialog reaches DialogProc, inside the
 // exception guard; the dialog has been translated for its template before.
@@ -10,6 +10,23 @@
 //
 // Meant to be overridden: slots 0 to 3. Not to be overridden: ShowModal and
 // the exchange helpers.
+//
+// A new dialog derives from HandlerDialog (window/win32/HandlerDialog.h),
+// the base for new dialogs: it routes WM_INITDIALOG, WM_COMMAND and WM_NOTIFY
+// to handler slots, and OK and Cancel, the data exchange and the centring
+// come with it. DialogBase itself is for dialogs that answer every message
+// in their own DialogProc. To add a dialog:
+//   1. its template id IDD_... and its controls' ids IDC_... in
+//      resources/resource.h;
+//   2. its DIALOGEX template in resources/drovemark.rc (the language file
+//      translates it by those ids, and the language template lists it by
+//      itself);
+//   3. its class, derived from HandlerDialog, in a header and source of the
+//      lowest folder that knows what it shows (shell/win32/ for the main
+//      window's own), with ExchangeData for its fields and every pixel size
+//      through ScaleForWindow (ui/win32/DpiScale.h);
+//   4. the command that shows it: DoModal(owner) in a member of MainWindow,
+//      and that command's row in the command table (shell/win32/CommandTable.h).
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 #include "ui/win32/WindowUtilities.h"
 
 void FrameWindow::OnCommand(UINT, WPARAM, LPARAM) {}
-void FrameWindow::OnNotify(WPARAM, NMHDR*) {}
+LRESULT FrameWindow::OnNotify(WPARAM, NMHDR*) { return 0; }
 void FrameWindow::OnDestroy() {}
 void FrameWindow::OnSize() {}
 void FrameWindow::OnCreate() {}
@@ -23,8 +23,7 @@ LRESULT FrameWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
             OnSize();
             break;
         case WM_NOTIFY:
-            OnNotify(wParam, reinterpret_cast<NMHDR*>(lParam));
-            break;
+            return OnNotify(wParam, reinterpret_cast<NMHDR*>(lParam));
         case WM_COMMAND:
             OnCommand(HIWORD(wParam), wParam, lParam);
             break;

@@ -15,8 +15,8 @@ class FrameWindow : public WindowBase {
 public:
     // Slot 1. WM_COMMAND: notification code (high word of wParam), wParam, lParam. Default: nothing.
     virtual void OnCommand(UINT notificationCode, WPARAM wParam, LPARAM lParam);
-    // Slot 2. WM_NOTIFY. Default: nothing.
-    virtual void OnNotify(WPARAM wParam, NMHDR* header);
+    // Slot 2. WM_NOTIFY: the message's result. Default: 0.
+    virtual LRESULT OnNotify(WPARAM wParam, NMHDR* header);
     // Slot 3. WM_DESTROY and WM_QUERYENDSESSION. Default: nothing.
     virtual void OnDestroy();
     // Slot 4. WM_SIZE. Default: nothing.
@@ -24,8 +24,9 @@ public:
     // Slot 5. WM_CREATE. Default: nothing.
     virtual void OnCreate();
 
-    // Routes the message to its slot, then in every case returns the default
-    // window procedure's result. On WM_CREATE it first mirrors the window for a
+    // Routes the message to its slot, then returns the default window
+    // procedure's result (for WM_NOTIFY, which the default procedure answers
+    // with 0, OnNotify's). On WM_CREATE it first mirrors the window for a
     // right-to-left language, and sets layoutReady once OnCreate has returned.
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 

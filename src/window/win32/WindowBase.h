@@ -2,7 +2,7 @@
 // WindowBase: base of the program's top-level windows (the main window).
 //
 // The window class is registered with SharedWindowProc
-// (shell/win32/WindowProcedures.h) and the object is passed as the creation
+// (window/win32/WindowProcedures.h) and the object is passed as the creation
 // parameter of CreateWindowExW; from WM_CREATE to WM_DESTROY every message of
 // the window reaches WindowProc below, inside the exception guard.
 

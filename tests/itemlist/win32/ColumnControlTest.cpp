@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "itemlist/win32/ItemListControl.h"
 #include "platform/Profile.h"
 #include "settings/ConfigStore.h"
 #include "support/FakeItemList.h"
@@ -33,7 +34,8 @@ protected:
                                    nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(control_, nullptr);
         SendMessageW(control_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_HEADERDRAGDROP, LVS_EX_HEADERDRAGDROP);
-        list_.InitColumns(kFakeColumnTable, kFakeColumnCount, control_, 1);
+        list_.InitColumns(kFakeColumnTable, kFakeColumnCount);
+        view_.Attach(list_, control_, nullptr);
         for (int c = 0; c < kFakeColumnCount; ++c) {
             LVCOLUMNW column{};
             column.mask = LVCF_WIDTH | LVCF_TEXT;
@@ -65,6 +67,7 @@ protected:
     HWND parent_ = nullptr;
     HWND control_ = nullptr;
     FakeItemList list_;
+    ItemListControl view_;
     ScratchFolder folder_;
 };
 
@@ -74,7 +77,7 @@ TEST_F(ListControlTest, ReadsWidthsAndPositionsFromTheControl) {
     std::vector<int> order = {2, 0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     SendMessageW(control_, LVM_SETCOLUMNORDERARRAY, order.size(), LPARAM(order.data()));
     SendMessageW(control_, LVM_SETCOLUMNWIDTH, 4, 0);
-    list_.ReadColumnState();
+    ReadColumnState(control_, list_.columnState);
     EXPECT_EQ(list_.columnState.entries[2].position, 0);
     EXPECT_EQ(list_.columnState.entries[0].position, 1);
     EXPECT_EQ(list_.columnState.entries[2].width, 250);
@@ -89,7 +92,7 @@ TEST_F(ListControlTest, AppliesPositionsAndOnlyWidthsBelow2000) {
     list_.columnState.entries[3] = {2000, 4};    // too wide: width left as it is
     list_.columnState.entries[4] = {-1, 4};      // same position as column 3: skipped
     list_.columnState.entries[5] = {1999, 5};
-    list_.ApplyColumnState();
+    ApplyColumnState(control_, list_.columnState);
     std::vector<int> order = ControlOrder();
     EXPECT_EQ(order[0], 11);
     EXPECT_EQ(order[1], 0);
@@ -122,7 +125,7 @@ TEST_F(ListControlTest, AppliedLayoutsAndAutoSizedColumnsKeepTheCellsUnderTheirH
             const int width = c == hidden ? 0 : c == wide ? 400 : list_.columns[c].width;
             list_.columnState.entries[c] = {std::int16_t(width), std::int16_t(p)};
         }
-        list_.ApplyColumnState();
+        ApplyColumnState(control_, list_.columnState);
     };
     apply(moved, 3, 2);
     EXPECT_EQ(ControlOrder(), moved);
@@ -132,7 +135,7 @@ TEST_F(ListControlTest, AppliedLayoutsAndAutoSizedColumnsKeepTheCellsUnderTheirH
     apply(Identity(), -1, -1);
     EXPECT_EQ(guitest::CellsOffTheirHeaders(control_, 0), "") << "the default layout applied";
     apply(moved, -1, -1);
-    list_.AutoSizeColumns();
+    view_.AutoSizeColumns();
     EXPECT_EQ(ControlOrder(), moved);
     EXPECT_EQ(guitest::CellsOffTheirHeaders(control_, 0), "") << "auto sized";
 }
@@ -140,7 +143,7 @@ TEST_F(ListControlTest, AppliedLayoutsAndAutoSizedColumnsKeepTheCellsUnderTheirH
 TEST_F(ListControlTest, TwoColumnsAtPositionZeroAreNotApplied) {
     list_.columnState.entries[5] = {30, 0};   // column 0 is at position 0 too
     list_.columnState.entries[6] = {30, 1};
-    list_.ApplyColumnState();
+    ApplyColumnState(control_, list_.columnState);
     EXPECT_EQ(ControlOrder(), Identity());
     EXPECT_EQ(ControlWidth(5), 120);
 }
@@ -192,7 +195,8 @@ TEST_F(ListControlTest, ProgressTextEveryFiftiethItem) {
                                   GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(status, nullptr);
     LoadingList list;
-    list.statusBar = status;
+    ItemListControl view;
+    view.Attach(list, nullptr, status);
     auto text = [&] {
         wchar_t buffer[64] = {};
         SendMessageW(status, SB_GETTEXTW, 0, LPARAM(buffer));

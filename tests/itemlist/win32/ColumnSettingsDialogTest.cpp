@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "itemlist/win32/ColumnSettingsDialog.h"
+#include "itemlist/win32/ItemListControl.h"
 #include "resources/resource.h"
 #include "support/FakeItemList.h"
 #include "support/win32/GuiTestSupport.h"
@@ -41,8 +42,9 @@ protected:
                                    nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(control_, nullptr);
         SendMessageW(control_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_HEADERDRAGDROP, LVS_EX_HEADERDRAGDROP);
-        ASSERT_TRUE(list_.InitColumns(kFakeColumnTable, kFakeColumnCount, control_, 1));
-        list_.InsertColumns();
+        ASSERT_TRUE(list_.InitColumns(kFakeColumnTable, kFakeColumnCount));
+        view_.Attach(list_, control_, nullptr);
+        view_.InsertColumns();
         StartLayout();
     }
     void StartLayout() {
@@ -50,7 +52,7 @@ protected:
             const int c = kStartOrder[p];
             list_.columnState.entries[c] = {std::int16_t(kStartWidth[c]), std::int16_t(p)};
         }
-        list_.ApplyColumnState();
+        ApplyColumnState(control_, list_.columnState);
         ASSERT_EQ(Order(), std::vector<int>(std::begin(kStartOrder), std::end(kStartOrder)));
         ASSERT_EQ(Widths(), std::vector<int>(std::begin(kStartWidth), std::end(kStartWidth)));
     }
@@ -83,6 +85,7 @@ protected:
     }
 
     FakeItemList list_;
+    ItemListControl view_;
     HWND owner_ = nullptr;
     HWND control_ = nullptr;
 };

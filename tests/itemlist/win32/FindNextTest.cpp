@@ -1,6 +1,7 @@
-// Find Next over the rows of a real (virtual) list control, with the request
-// record as the find dialog leaves it: where the search starts, how it wraps,
-// what it selects and scrolls to, and that nothing changes without a match.
+// Find Next over the rows of a real (virtual) list control, with the query as
+// the find dialog's request record leaves it: where the search starts, how it
+// wraps, what it selects and scrolls to, and that nothing changes without a
+// match. The selection is set in the control, as the user sets it.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 #include <vector>
 
 #include "itemlist/win32/FindDialog.h"
-#include "itemlist/win32/ListViewBinding.h"
+#include "itemlist/win32/ItemListControl.h"
 #include "support/FakeItemList.h"
 #include "support/win32/GuiTestSupport.h"
 #include "support/win32/ListHost.h"
@@ -37,15 +38,16 @@ protected:
     void SetUp() override {
         INITCOMMONCONTROLSEX init{sizeof init, ICC_LISTVIEW_CLASSES};
         ASSERT_TRUE(InitCommonControlsEx(&init));
-        host_.list = &list_;
+        host_.view = &view_;
         parent_ = guitest::CreateTestWindow(&host_, 600, 300);
         ASSERT_NE(parent_, nullptr);
         control_ = CreateWindowExW(0, WC_LISTVIEWW, L"",
                                    WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA, 0, 0, 600,
                                    300, parent_, nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(control_, nullptr);
-        ASSERT_TRUE(list_.InitColumns(kFakeColumnTable, kFakeColumnCount, control_, 1));
-        list_.InsertColumns();
+        ASSERT_TRUE(list_.InitColumns(kFakeColumnTable, kFakeColumnCount));
+        view_.Attach(list_, control_, nullptr);
+        view_.InsertColumns();
         ListView_SetColumnWidth(control_, kReferrerColumn, 0);
     }
     void TearDown() override {
@@ -57,11 +59,11 @@ protected:
         int n = 0;
         for (const auto& [type, referrer] : typeAndReferrer)
             list_.Add({{0, u"row " + std::u16string(1, char16_t(u'0' + n++ % 10))}, {1, type}, {kReferrerColumn, referrer}});
-        list_.SyncListView(false);
+        list_.SyncRows(false);
     }
     void Request(const wchar_t* text, DWORD flags) {
-        lstrcpynW(reinterpret_cast<wchar_t*>(list_.findText), text, 256);
-        FindRequestRecord(list_).Flags = flags | FR_FINDNEXT;
+        lstrcpynW(reinterpret_cast<wchar_t*>(finder_.text()), text, 256);
+        finder_.request().Flags = flags | FR_FINDNEXT;
     }
     void Select(const std::vector<int>& rows) {
         ListView_SetItemState(control_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
@@ -80,6 +82,8 @@ protected:
 
     ListHost host_;
     SearchedList list_;
+    ItemListControl view_;
+    FindDialog finder_;
     HWND parent_ = nullptr;
     HWND control_ = nullptr;
 };
@@ -117,7 +121,7 @@ TEST_F(FindNextTest, StartsBesideTheFirstSelectedRowAndWrapsRound) {
         Select(c.selected);
         if (!c.selected.empty()) ListView_SetItemState(control_, c.selected.back(), LVIS_FOCUSED, LVIS_FOCUSED);
         Request(c.text, c.flags);
-        EXPECT_EQ(list_.FindNext(), c.found >= 0) << c.name;
+        EXPECT_EQ(list_.FindNext(finder_.Query()), c.found >= 0) << c.name;
         if (c.found >= 0) {
             EXPECT_EQ(SelectedRows(), std::vector<int>{c.found}) << c.name;
             EXPECT_EQ(FocusedRow(), c.found) << c.name;
@@ -136,20 +140,20 @@ TEST_F(FindNextTest, TheFoundRowIsScrolledIntoSight) {
     Select({0});
     ASSERT_FALSE(RowInSight(250));
     Request(L"far down", FR_DOWN);
-    ASSERT_TRUE(list_.FindNext());
+    ASSERT_TRUE(list_.FindNext(finder_.Query()));
     EXPECT_TRUE(RowInSight(250));
     EXPECT_FALSE(RowInSight(10));
     Request(L"near the top", 0);   // up
-    ASSERT_TRUE(list_.FindNext());
+    ASSERT_TRUE(list_.FindNext(finder_.Query()));
     EXPECT_EQ(SelectedRows(), std::vector<int>{10});
     EXPECT_TRUE(RowInSight(10));
 }
 
 TEST_F(FindNextTest, AnEmptyListEndsWithoutAMatch) {
-    list_.SyncListView(false);
+    list_.SyncRows(false);
     for (DWORD flags : {DWORD(FR_DOWN), DWORD(0)}) {
         Request(L"", flags);
-        EXPECT_FALSE(list_.FindNext());
+        EXPECT_FALSE(list_.FindNext(finder_.Query()));
         EXPECT_TRUE(SelectedRows().empty());
     }
 }

@@ -1,7 +1,8 @@
-// The list-control binding against a real list control (a virtual one, as
-// the window makes it, whose cells are asked for from its parent): the rows
-// and their records, the sync, the sort with its header arrow, the selection
-// and status text, typing to a row, auto size, image lists and view options.
+// The list's view against a real list control (a virtual one, as the window
+// makes it, whose cells are asked for from its parent): the rows and their
+// records, the sync, the sort with its header arrow, the selection as the
+// list holds it and as the user changes it in the control, the status text,
+// typing to a row, auto size, image lists and view options.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -16,7 +18,7 @@
 #include <vector>
 
 #include "base/TextCompare.h"
-#include "itemlist/win32/ListViewBinding.h"
+#include "itemlist/win32/ItemListControl.h"
 #include "settings/AppOptions.h"
 #include "support/FakeItemList.h"
 #include "support/win32/GuiTestSupport.h"
@@ -41,9 +43,10 @@ protected:
         INITCOMMONCONTROLSEX init{sizeof init, ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
         ASSERT_TRUE(InitCommonControlsEx(&init));
         CreateControls();
-        Bind(list_);
+        Bind(list_, view_);
     }
     void TearDown() override {
+        host_.view = nullptr;
         if (parent_) DestroyWindow(parent_);
     }
 
@@ -60,12 +63,12 @@ protected:
                                   GetModuleHandleW(nullptr), nullptr);
     }
 
-    void Bind(FakeItemList& list) {
-        host_.list = &list;
-        ASSERT_TRUE(list.InitColumns(kFakeColumnTable, kFakeColumnCount, control_, 1));
-        list.statusBar = status_;
-        list.InsertColumns();
-        list.CreateImageLists();
+    void Bind(FakeItemList& list, ItemListControl& view) {
+        host_.view = &view;
+        ASSERT_TRUE(list.InitColumns(kFakeColumnTable, kFakeColumnCount));
+        view.Attach(list, control_, status_);
+        view.InsertColumns();
+        view.CreateImageLists();
     }
 
     // The texts of `column` in row order.
@@ -123,6 +126,7 @@ protected:
     HWND control_ = nullptr;
     HWND status_ = nullptr;
     FakeItemList list_;
+    ItemListControl view_;
 };
 
 }  // namespace
@@ -145,7 +149,7 @@ TEST_F(ListViewBindingTest, SyncAddsRowsInLoadOrderThenSortsBySortKeyAndSelectsT
     list_.Add({{0, u"Alpha"}, {2, u"https://a/"}, {3, u"10"}});
     list_.Add({{0, u"bravo"}, {3, u"9"}});
     list_.sortKey = 0;
-    list_.SyncListView(true);
+    list_.SyncRows(true);
 
     EXPECT_EQ(Rows(0), (std::vector<std::u16string>{u"Alpha", u"bravo", u"charlie"}));
     EXPECT_EQ(Rows(2), (std::vector<std::u16string>{u"https://a/", u"", u"https://c/"}));
@@ -161,11 +165,12 @@ TEST_F(ListViewBindingTest, SyncAddsRowsInLoadOrderThenSortsBySortKeyAndSelectsT
 
     // Without sorting and selection the rows stay in load order.
     FakeItemList unsorted;
+    ItemListControl unsortedView;
     CreateControls();
-    Bind(unsorted);
+    Bind(unsorted, unsortedView);
     unsorted.Add({{0, u"z"}});
     unsorted.Add({{0, u"y"}});
-    unsorted.SyncListView(false);
+    unsorted.SyncRows(false);
     EXPECT_EQ(Rows(0), (std::vector<std::u16string>{u"z", u"y"}));
     EXPECT_EQ(State(0), 0u);
 }
@@ -175,7 +180,7 @@ TEST_F(ListViewBindingTest, HeaderClicksTurnTheSortedColumnRoundAndMoveTheArrow)
     list_.Add({{0, u"a"}, {3, u"9"}, {5, u"3"}});
     list_.Add({{0, u"c"}, {3, u"11"}, {5, u"2"}});
     list_.sortKey = 0;
-    list_.SyncListView(true);
+    list_.SyncRows(true);
 
     struct Step {
         int clicked;
@@ -198,7 +203,7 @@ TEST_F(ListViewBindingTest, HeaderClicksTurnTheSortedColumnRoundAndMoveTheArrow)
 TEST_F(ListViewBindingTest, ASavedDescendingKeyShowsTheDownArrowAndAFirstClickSortsAscending) {
     for (const char16_t* length : {u"5", u"50", u"500"}) list_.Add({{0, length}, {3, length}});
     list_.sortKey = 4099;   // column 3, descending, as "Sort=4099" in the settings
-    list_.SyncListView(true);
+    list_.SyncRows(true);
     EXPECT_EQ(Rows(0), (std::vector<std::u16string>{u"500", u"50", u"5"}));
     EXPECT_EQ(Arrows(), ArrowOn(3, 1));
     list_.SortList(3, false);
@@ -213,7 +218,7 @@ TEST_F(ListViewBindingTest, ASavedDescendingKeyShowsTheDownArrowAndAFirstClickSo
 
 TEST_F(ListViewBindingTest, TheSelectionMovesWithItsRowsWhenSorted) {
     for (const char16_t* name : {u"d", u"b", u"a", u"c"}) list_.Add({{0, name}});
-    list_.SyncListView(true);   // a b c d, "a" selected and focused
+    list_.SyncRows(true);   // a b c d, "a" selected and focused
     list_.SetRowState(0, 0, LVIS_SELECTED | LVIS_FOCUSED);
     list_.SetRowState(3, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);   // "d"
     list_.SortList(0, false);   // descending: d c b a
@@ -241,7 +246,7 @@ TEST_F(ListViewBindingTest, RowsThatCompareEqualKeepTheirOrder) {
                    {1, type}});
     }
     list_.sortKey = 0;
-    list_.SyncListView(true);
+    list_.SyncRows(true);
     list_.SortList(1, false);
     const std::vector<std::u16string> names = Rows(0), types = Rows(1);
     for (std::size_t row = 1; row < names.size(); ++row) {
@@ -253,19 +258,20 @@ TEST_F(ListViewBindingTest, RowsThatCompareEqualKeepTheirOrder) {
 
 TEST_F(ListViewBindingTest, SyncDeletesRowsLeftOutOfViewUpdatesKeptRowsAndAppendsNewOnes) {
     FilteredList list;
+    ItemListControl view;
     CreateControls();
-    Bind(list);
+    Bind(list, view);
     list.Add({{0, u"one"}, {1, u"text/plain"}});
     list.Add({{0, u"two"}});
     list.Add({{0, u"three"}});
-    list.SyncListView(false);
+    list.SyncRows(false);
     ASSERT_EQ(Rows(0), (std::vector<std::u16string>{u"one", u"two", u"three"}));
 
     ListView_SetItemState(control_, 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);   // "three"
     list.hidden = {1};
     FakeTexts()[std::size_t(static_cast<FakeItem*>(list.ItemAt(0))->text[1])] = u"text/html";   // a kept row's text changes
     list.Add({{0, u"four"}});
-    list.SyncListView(false);
+    list.SyncRows(false);
     EXPECT_EQ(Rows(0), (std::vector<std::u16string>{u"one", u"three", u"four"}));
     EXPECT_EQ(Rows(1)[0], u"text/html");
     EXPECT_EQ(Records(list), (std::vector<std::int32_t>{0, 2, 3}));
@@ -277,7 +283,7 @@ TEST_F(ListViewBindingTest, SyncDeletesRowsLeftOutOfViewUpdatesKeptRowsAndAppend
 TEST_F(ListViewBindingTest, CellsShowTheirRecordsAndARefreshRepaintsTheRows) {
     list_.Add({{0, u"a"}, {2, u"https://a/"}, {5, u"100"}, {7, u"300"}});
     list_.Add({{0, u"b"}, {2, u"https://b/"}, {6, u"200"}});
-    list_.SyncListView(true);
+    list_.SyncRows(true);
     ShowWindow(parent_, SW_SHOW);
     UpdateWindow(parent_);
     EXPECT_EQ(Rows(5), (std::vector<std::u16string>{u"100", u""}));
@@ -297,7 +303,7 @@ TEST_F(ListViewBindingTest, CellsShowTheirRecordsAndARefreshRepaintsTheRows) {
 
 TEST_F(ListViewBindingTest, TypingFindsTheNextRowWhoseNameBeginsWithTheText) {
     for (const char16_t* name : {u"alpha", u"Bravo", u"beta", u"charlie", u"bee"}) list_.Add({{0, name}});
-    list_.SyncListView(true);   // alpha bee beta Bravo charlie
+    list_.SyncRows(true);   // alpha bee beta Bravo charlie
     auto find = [&](const wchar_t* text, int start, UINT flags) {
         LVFINDINFOW info{};
         info.flags = flags;
@@ -313,14 +319,14 @@ TEST_F(ListViewBindingTest, TypingFindsTheNextRowWhoseNameBeginsWithTheText) {
 }
 
 TEST_F(ListViewBindingTest, SelectionCountsAndTheStatusText) {
-    list_.SyncListView(true);
+    list_.SyncRows(true);
     list_.UpdateStatusText();
     EXPECT_EQ(StatusText(), u"0 item(s)");
     EXPECT_EQ(list_.SelectedCount(), 0);   // an empty list has no first row to select
     EXPECT_EQ(list_.FirstSelectedRow(), -1);
 
     for (int i = 0; i < 12; ++i) list_.Add({{0, std::u16string(1, char16_t(u'a' + i))}});
-    list_.SyncListView(true);
+    list_.SyncRows(true);
     list_.DeselectAll();
     EXPECT_EQ(list_.SingleSelectedItem(), nullptr);
     for (int row : {2, 5, 9}) list_.SetRowState(row, LVIS_SELECTED, LVIS_SELECTED);
@@ -344,14 +350,71 @@ TEST_F(ListViewBindingTest, SelectionCountsAndTheStatusText) {
     EXPECT_EQ(list_.SelectedCount(), 0);
 }
 
+// The selection is the list's data: what the user does in the control (keys,
+// clicks with and without Shift and Ctrl, over one row or a range) reaches
+// the list, which reports, Find and the commands read.
+TEST_F(ListViewBindingTest, TheUsersKeysAndClicksReachTheListsSelection) {
+    constexpr int kRows = 20;
+    for (int i = 0; i < kRows; ++i) list_.Add({{0, u"row " + std::u16string(1, char16_t(u'a' + i))}});
+    list_.SyncRows(true);   // row 0 selected and focused
+    ShowWindow(parent_, SW_SHOW);
+    UpdateWindow(parent_);
+    SetFocus(control_);
+    auto key = [&](UINT vk, bool shift, bool ctrl) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+        SetKeyboardState(keys);
+        SendMessageW(control_, WM_KEYDOWN, vk, 1);
+        SendMessageW(control_, WM_KEYUP, vk, LPARAM(0xC0000001));
+        keys[VK_SHIFT] = keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+    };
+    auto click = [&](int row, WPARAM modifiers) {
+        RECT cell{};
+        cell.left = LVIR_LABEL;
+        ASSERT_TRUE(SendMessageW(control_, LVM_GETITEMRECT, row, LPARAM(&cell)));
+        const LPARAM at = MAKELPARAM(cell.left + 4, (cell.top + cell.bottom) / 2);
+        // The button is up again before the control looks for a drag.
+        PostMessageW(control_, WM_LBUTTONUP, modifiers, at);
+        SendMessageW(control_, WM_LBUTTONDOWN, modifiers | MK_LBUTTON, at);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int selected;   // rows the control then has selected
+    } steps[] = {
+        {"Down", [&] { key(VK_DOWN, false, false); }, 1},
+        {"Shift+Down twice", [&] { key(VK_DOWN, true, false); key(VK_DOWN, true, false); }, 3},
+        {"Shift+End", [&] { key(VK_END, true, false); }, kRows - 1},
+        {"Home", [&] { key(VK_HOME, false, false); }, 1},
+        {"click", [&] { click(5, 0); }, 1},
+        {"Shift+click", [&] { click(9, MK_SHIFT); }, 5},
+        {"Ctrl+click", [&] { click(12, MK_CONTROL); }, 6},
+        {"Shift+click above: the range from the last click, the rest deselected", [&] { click(7, MK_SHIFT); }, 6},
+        {"Select All, then a click", [&] { list_.SelectAll(); click(3, 0); }, 1},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        ASSERT_EQ(ListView_GetSelectedCount(control_), UINT(step.selected)) << step.name;
+        EXPECT_EQ(list_.SelectedCount(), step.selected) << step.name;
+        for (int row = 0; row < kRows; ++row)
+            EXPECT_EQ(list_.IsRowSelected(row), (State(row) & LVIS_SELECTED) != 0) << step.name << ", row " << row;
+        EXPECT_EQ(list_.FocusedRow(), ListView_GetNextItem(control_, -1, LVNI_FOCUSED)) << step.name;
+    }
+}
+
 TEST_F(ListViewBindingTest, AutoSizeFitsVisibleColumnsAndLeavesHiddenOnesHidden) {
     const std::u16string longUrl = u"https://example.org/a/rather/long/path/to/some/cached/resource.js";
     list_.Add({{0, u"x"}, {2, u"short"}, {4, u"hidden server"}});
     list_.Add({{0, u"y"}, {2, longUrl}});
-    list_.SyncListView(true);
+    list_.SyncRows(true);
     SendMessageW(control_, LVM_SETCOLUMNWIDTH, 2, 10);
     SendMessageW(control_, LVM_SETCOLUMNWIDTH, 4, 0);
-    list_.AutoSizeColumns();
+    view_.AutoSizeColumns();
     const int textWidth =
         int(SendMessageW(control_, LVM_GETSTRINGWIDTHW, 0, LPARAM(reinterpret_cast<const wchar_t*>(longUrl.c_str()))));
     EXPECT_GE(SendMessageW(control_, LVM_GETCOLUMNWIDTH, 2, 0), textWidth);
@@ -360,7 +423,7 @@ TEST_F(ListViewBindingTest, AutoSizeFitsVisibleColumnsAndLeavesHiddenOnesHidden)
 
 TEST_F(ListViewBindingTest, HeaderArrowsAndTheSharedSystemImageList) {
     HIMAGELIST arrows = reinterpret_cast<HIMAGELIST>(SendMessageW(ListView_GetHeader(control_), HDM_GETIMAGELIST, 0, 0));
-    ASSERT_EQ(arrows, static_cast<HIMAGELIST>(list_.headerImages));
+    ASSERT_EQ(arrows, view_.headerImages());
     EXPECT_EQ(ImageList_GetImageCount(arrows), 2);
     int cx = 0, cy = 0;
     ImageList_GetIconSize(arrows, &cx, &cy);
@@ -370,10 +433,12 @@ TEST_F(ListViewBindingTest, HeaderArrowsAndTheSharedSystemImageList) {
     // The program's list takes the system's image list, which the control
     // must leave alone when it goes.
     FakeItemList system;
+    ItemListControl systemView;
     CreateControls();
-    ASSERT_TRUE(system.InitColumns(kFakeColumnTable, kFakeColumnCount, control_, 1));
-    system.useSystemImageList = 1;
-    system.CreateImageLists();
+    ASSERT_TRUE(system.InitColumns(kFakeColumnTable, kFakeColumnCount));
+    systemView.Attach(system, control_, nullptr);
+    systemView.useSystemImageList = true;
+    systemView.CreateImageLists();
     SHFILEINFOW info{};
     wchar_t folder[MAX_PATH] = L"";
     GetWindowsDirectoryW(folder, MAX_PATH);
@@ -390,13 +455,13 @@ TEST_F(ListViewBindingTest, HeaderArrowsAndTheSharedSystemImageList) {
 }
 
 TEST_F(ListViewBindingTest, ViewOptionsSetAndClearTheirStylesOnly) {
-    list_.SetExtendedStyle(LVS_EX_FULLROWSELECT, true);
+    view_.SetExtendedStyle(LVS_EX_FULLROWSELECT, true);
     AppOptions options;
     for (int grid : {1, 0})
         for (int tips : {0, 1}) {
             options.showGridLines = grid;
             options.showInfoTip = tips;
-            list_.ApplyViewOptions(options);
+            view_.ApplyViewOptions(options);
             auto style = DWORD(SendMessageW(control_, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
             EXPECT_EQ((style & LVS_EX_GRIDLINES) != 0, grid == 1);
             EXPECT_EQ((style & LVS_EX_INFOTIP) != 0, tips == 1);

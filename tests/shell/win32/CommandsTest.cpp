@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/CommandTable.h"
+#include "shell/win32/CommandTable.h"
 
 using namespace windowtest;
 
@@ -33,10 +33,11 @@ protected:
     }
 
     // Whether the command is enabled in the menu bar, and on the toolbar when it has a button there.
-    void ExpectEnabled(const CommandInfo& command, bool enabled, const char* what) {
+    void ExpectEnabled(const ::Command& command, bool enabled, const char* what) {
         if (command.menuPosition >= 0)
             EXPECT_EQ(MenuEnabled(command.menuPosition, command.id), enabled) << what << " menu " << command.id;
-        if (command.onToolbar) EXPECT_EQ(ButtonEnabled(command.id), enabled) << what << " button " << command.id;
+        if (command.toolbarImage >= 0)
+            EXPECT_EQ(ButtonEnabled(command.id), enabled) << what << " button " << command.id;
     }
 
     // The enabled state of Properties in the context menu while it is open.
@@ -61,10 +62,27 @@ protected:
 
 }  // namespace
 
-TEST_F(CommandsTest, EveryCommandButStopHasAHandlerAndOthersAreIgnored) {
-    for (std::int32_t i = 0; i < kCommandCount; ++i)
-        EXPECT_EQ(FindCommandHandler(kCommands[i].id) != nullptr, kCommands[i].id != IDM_STOP) << kCommands[i].id;
-    EXPECT_EQ(FindCommandHandler(40013), nullptr);
+TEST_F(CommandsTest, EveryCommandOfTheMenusHasOneRowAndAHandlerButStop) {
+    const std::int32_t ids[] = {IDM_SAVE_SELECTED, IDM_EXIT, IDM_ABOUT, IDM_REFRESH, IDM_SHOW_GRID_LINES,
+                                IDM_HTML_REPORT_ALL, IDM_SELECT_ALL, IDM_COPY_SELECTED, IDM_PROPERTIES,
+                                IDM_HTML_REPORT_SELECTED, IDM_CHOOSE_COLUMNS, IDM_AUTO_SIZE_COLUMNS, IDM_FIND,
+                                IDM_DESELECT_ALL, IDM_SHOW_TOOLTIPS, IDM_SHOW_TIME_IN_GMT, IDM_COPY_CACHE_FILES,
+                                IDM_OPEN_LINK, IDM_ADVANCED_OPTIONS, IDM_STOP};
+    EXPECT_EQ(kCommandCount, std::int32_t(std::size(ids)));
+    for (std::int32_t id : ids) {
+        const ::Command* command = FindCommand(id);
+        ASSERT_NE(command, nullptr) << id;
+        EXPECT_EQ(command->id, id);
+        EXPECT_EQ(command->run != nullptr, id != IDM_STOP) << id;
+        // Only Stop acts during a load; Refresh and Exit wait as a reload and a close.
+        const LoadRule expected = id == IDM_STOP      ? LoadRule::Stops
+                                  : id == IDM_REFRESH ? LoadRule::Reloads
+                                  : id == IDM_EXIT    ? LoadRule::Closes
+                                                      : LoadRule::Waits;
+        EXPECT_EQ(command->duringLoad, expected) << id;
+    }
+    EXPECT_EQ(FindCommand(40013), nullptr);
+    EXPECT_EQ(FindCommand(2), nullptr);   // IDCANCEL, which dialog navigation sends
 
     OpenOn("cache_ten.db");
     ListView_SetItemState(List(), -1, 0, LVIS_SELECTED);
@@ -95,7 +113,7 @@ TEST_F(CommandsTest, StatesFollowTheSelection) {
         SelectRows(c.rows);
         const int selected = int(c.rows.size());
         for (std::int32_t i = 0; i < kCommandCount; ++i) {
-            const CommandInfo& command = kCommands[i];
+            const ::Command& command = kCommands[i];
             bool enabled = true;
             if (command.rule == EnableRule::OneSelected) enabled = selected == 1;
             if (command.rule == EnableRule::AnySelected) enabled = selected >= 1;

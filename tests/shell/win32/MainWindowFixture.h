@@ -32,7 +32,7 @@ public:
     using MainWindow::MainWindow;
     void OnDestroy() override {
         ++endCalls;
-        loadingStateAtEnd = loadingState;
+        loadingStateAtEnd = load.Running() ? 1 : 0;
         MainWindow::OnDestroy();
     }
     int endCalls = 0;
@@ -106,7 +106,7 @@ protected:
         return true;
     }
     bool WaitForLoads(int count) {
-        return Pump([&] { return main->loadsDone >= count && main->loadingState == 0; });
+        return Pump([&] { return main->loadsDone >= count && !main->load.Running(); });
     }
     // Dispatches whatever is waiting (posted messages the window sent itself).
     void Settle() {
@@ -182,7 +182,7 @@ private:
         self->pathsOfLoad[self->window_.loadsDone].insert(self->window_.app.options.cacheDbFilename);
         if (self->fired || self->window_.app.list.itemCount < self->row_) return;
         self->fired = true;
-        self->loadingStateThen = self->window_.loadingState;
+        self->loadingStateThen = self->window_.load.Running() ? 1 : 0;
         self->action_();
     }
     MainWindow& window_;

@@ -14,7 +14,7 @@
 #include "base/TextCompare.h"
 #include "platform/ErrorText.h"
 #include "platform/Files.h"
-#include "shell/CommandTable.h"
+#include "shell/win32/CommandTable.h"
 #include "shell/Startup.h"
 
 using namespace windowtest;
@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, ControlsAreMadeAsTheWindowNeedsThemAndFillTheClientArea) 
                                           IDM_SAVE_SELECTED, IDM_REFRESH, IDM_COPY_SELECTED, IDM_PROPERTIES, IDM_FIND,
                                           IDM_EXIT}));
     for (std::int32_t i = 0; i < kCommandCount; ++i)
-        EXPECT_EQ(std::count(commands.begin(), commands.end(), kCommands[i].id), kCommands[i].onToolbar ? 1 : 0)
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), kCommands[i].id), kCommands[i].toolbarImage >= 0 ? 1 : 0)
             << kCommands[i].id;
 
     // The list: report style, always showing its selection, whole-row selection, draggable columns.
@@ -189,7 +189,7 @@ TEST_F(MainWindowTest, EscapeOrStopDuringALoadStopsItWithTheRowsReadSoFar) {
     PostMessageW(main->window, WM_CHAR, 27, 0);
     Settle();
     EXPECT_EQ(main->loadsDone, loads);
-    EXPECT_FALSE(loadStopRequested);
+    EXPECT_FALSE(main->load.StopRequested());
 }
 
 // ---------------------------------------------------------------- nothing runs against a running load
@@ -429,7 +429,7 @@ TEST_F(MainWindowTest, CommandsHeldDuringALoadRunOneAtATimeInTheOrderTheyCame) {
     std::function<void()> answerNext = [&] {
         guitest::WhenShown(firstDialog, [&](HWND dialog) {
             shown.push_back({guitest::WindowText(dialog), guitest::ThreadDialogs().size(), main->loadsDone,
-                             main->loadingState});
+                             main->load.Running() ? 1 : 0});
             const int answer = shown.back().caption == u"Advanced Options" ? IDOK : IDCANCEL;
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
             if (shown.size() < expected) answerNext();
@@ -441,7 +441,7 @@ TEST_F(MainWindowTest, CommandsHeldDuringALoadRunOneAtATimeInTheOrderTheyCame) {
             PostMessageW(main->window, WM_COMMAND, MAKEWPARAM(id, 1), 0);
     });
     PostMessageW(main->window, UM_RELOAD, 0, 0);
-    ASSERT_TRUE(Pump([&] { return shown.size() == expected && main->loadingState == 0 && main->held.Empty(); }));
+    ASSERT_TRUE(Pump([&] { return shown.size() == expected && !main->load.Running() && !main->load.HasHeld(); }));
     Settle();
     ASSERT_EQ(shown.size(), expected);
     // About first, alone, before the held Refresh;

@@ -1,12 +1,11 @@
 #pragma once
 // The parent window of a list control in a test: passes the control's
-// questions (its cells, the row typed to) to the item list, as the main
-// window does.
+// notifications (its questions, the user's changes of the rows' states) to
+// the list's view, as the main window does.
 
 #include <windows.h>
 
-#include "itemlist/ItemList.h"
-#include "itemlist/win32/ListViewBinding.h"
+#include "itemlist/win32/ItemListControl.h"
 #include "window/win32/WindowBase.h"
 
 namespace guitest {
@@ -15,11 +14,11 @@ class ListHost : public WindowBase {
 public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         LRESULT answer = 0;
-        if (message == WM_NOTIFY && list && HandleListNotification(*list, reinterpret_cast<NMHDR*>(lParam), answer))
+        if (message == WM_NOTIFY && view && view->HandleNotification(reinterpret_cast<NMHDR*>(lParam), answer))
             return answer;
         return WindowBase::WindowProc(message, wParam, lParam);
     }
-    ItemList* list = nullptr;
+    ItemListControl* view = nullptr;
 };
 
 }  // namespace guitest

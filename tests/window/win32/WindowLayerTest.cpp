@@ -28,8 +28,9 @@ public:
         calls.push_back("command " + std::to_string(code) + " " + std::to_string(LOWORD(wParam)) + " " +
                         std::to_string(lParam));
     }
-    void OnNotify(WPARAM wParam, NMHDR* header) override {
+    LRESULT OnNotify(WPARAM wParam, NMHDR* header) override {
         calls.push_back("notify " + std::to_string(wParam) + " " + std::to_string(header->code));
+        return LRESULT(wParam) + 1;   // a notification's answer is the slot's
     }
     void OnDestroy() override { calls.push_back("destroy"); }
     void OnSize() override { calls.push_back("size ready=" + std::to_string(layoutReady)); }
@@ -58,7 +59,7 @@ TEST(WindowLayer, BindsAtCreateAndRoutesEachMessageToItsSlot) {
     frame.calls.clear();
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(40009, 1), 77);
     NMHDR header{window, 259, UINT(NM_CLICK)};
-    SendMessageW(window, WM_NOTIFY, 259, reinterpret_cast<LPARAM>(&header));
+    EXPECT_EQ(SendMessageW(window, WM_NOTIFY, 259, reinterpret_cast<LPARAM>(&header)), 260);
     SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(10, 10));
     SendMessageW(window, WM_QUERYENDSESSION, 0, 0);
     const std::vector<std::string> expected = {"command 1 40009 77", "notify 259 " + std::to_string(UINT(NM_CLICK)),
