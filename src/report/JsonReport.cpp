@@ -4,6 +4,7 @@
 
 #include "Limits.h"
 #include "base/Base64.h"
+#include "platform/Text.h"
 #include "report/EntryRecord.h"
 #include "resources/ProgramVersion.h"
 
@@ -280,25 +281,6 @@ bool IsUtf8(const std::vector<unsigned char>& bytes) {
     return true;
 }
 
-// The text of bytes IsUtf8 accepted.
-std::u16string FromUtf8(const std::vector<unsigned char>& bytes) {
-    std::u16string text;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const unsigned char c = bytes[i];
-        const std::size_t more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : 3;
-        std::uint32_t cp = more == 0 ? c : more == 1 ? (c & 0x1F) : more == 2 ? (c & 0x0F) : (c & 0x07);
-        for (std::size_t k = 1; k <= more; ++k) cp = cp << 6 | (bytes[i + k] & 0x3F);
-        if (cp >= 0x10000) {
-            text += char16_t(0xD800 + ((cp - 0x10000) >> 10));
-            text += char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        } else {
-            text += char16_t(cp);
-        }
-        i += more + 1;
-    }
-    return text;
-}
-
 void HarHeaders(std::string& out, const std::vector<HeaderField>& headers) {
     out += '[';
     for (std::size_t i = 0; i < headers.size(); ++i) {
@@ -375,7 +357,7 @@ bool WriteHarEntry(ItemList& list, ReportOutput& output, const ListItem* item) {
     if (d.bodyLocation != BodyLocation::None && source->EntryBodyOf(item, limits::kExportBodyMaxBytes, body)) {
         Key(out, "text");
         if (IsTextType(mime) && IsUtf8(body)) {
-            AppendJsonString(out, FromUtf8(body));
+            AppendJsonString(out, platform::Utf8ToWide(std::string_view(reinterpret_cast<const char*>(body.data()), body.size())));
         } else {
             out += '"';
             AppendBase64(body.data(), body.size(), out);
