@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # native build and tests
-    g++ cmake make libsqlite3-dev libgtest-dev googletest python3 media-types
+    g++ cmake make libsqlite3-dev libgtest-dev googletest python3 media-types nettle-dev
     # sanitizers and the fuzzer
     clang libclang-rt-14-dev
     # Windows build and its tests under Wine

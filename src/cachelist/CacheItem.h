@@ -9,7 +9,10 @@
 
 #include "itemlist/ListItem.h"
 
-// The twelve columns of the cache list, by column number.
+// The names of the cache list's columns, by column number: the twelve it
+// always had, then those of every other field of an entry, hidden until
+// chosen. The columns themselves are defined in one table
+// (cachelist/CacheColumns.h); a name is needed only where code names one.
 enum CacheColumn : std::int32_t {
     kColumnFileName = 0,
     kColumnContentType = 1,
@@ -23,7 +26,17 @@ enum CacheColumn : std::int32_t {
     kColumnReferrer = 9,
     kColumnEtag = 10,
     kColumnCacheControl = 11,
-    kCacheColumnCount = 12
+    kColumnCachedAt = 12,
+    kColumnStatus = 13,
+    kColumnMethod = 14,
+    kColumnResponseTime = 15,
+    kColumnStoragePolicy = 16,
+    kColumnPartition = 17,
+    kColumnBodyLocation = 18,
+    kColumnBodySize = 19,
+    kColumnBodySha256 = 20,
+    kColumnRequestHeaders = 21,
+    kColumnResponseHeaders = 22,
 };
 
 struct CacheItem : ListItem {
@@ -43,14 +56,14 @@ struct CacheItem : ListItem {
     std::int64_t lastModifiedTime;
 };
 
-// The operations of every CacheItem record: GetText and Compare below, no key
-// match, nothing to destroy.
+// The operations of every CacheItem record: the text and the order of the
+// column table (cachelist/CacheColumns.h), no key match, nothing to destroy.
 extern const ListItemOps kCacheItemOps;
 
 // The text of `column` for `item` with its length: a text of the active
 // list's pools, or one written to `buffer` (room for `bufferChars`
 // characters with the terminator). Always terminated; empty for a column
-// outside the twelve and without an active list. The records' GetText.
+// outside the table and without an active list. The records' GetText.
 std::u16string_view CacheItemTextView(const CacheItem& item, std::int32_t column, char16_t* buffer,
                                       std::int32_t bufferChars);
 

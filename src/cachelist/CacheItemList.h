@@ -35,8 +35,9 @@ public:
     explicit CacheItemList(const AppOptions& options);
     ~CacheItemList() override;
 
-    // The program's initialisation: the twelve columns (InitColumns), item
-    // growth step 64, report title string 8. False when storage cannot be had.
+    // The program's initialisation: the columns of the column table
+    // (cachelist/CacheColumns.h), item growth step 64, report title string 8.
+    // False when storage cannot be had.
     bool Initialize();
 
     // ------------------------------------------------------------ ItemList overrides
@@ -52,7 +53,9 @@ public:
     // itemCount to 0).
     void LoadItems() override;
     // LoadItems with the scan's entries going to `sink`, which adds them to
-    // this list with AddEntry and may write and drop them as it goes.
+    // this list with AddEntry and may write and drop them as it goes. The
+    // scan reads what the sink's detailLevel asks for, and at least what the
+    // shown columns need.
     void LoadItemsThrough(CacheEntrySink& sink);
     // Drops every item and its texts, keeping the storage for the next ones:
     // for a run that writes items as they are loaded.
@@ -92,8 +95,17 @@ public:
     // The list whose pools CacheItem records read; null when none exists.
     static const CacheItemList* Active() { return active_; }
 
-    // The static column table: titles by string id, default widths.
-    static const ColumnTableRow kColumnTable[kCacheColumnCount];
+    // The item's details; null when its load read none.
+    const EntryDetails* DetailsOf(const CacheItem& item) const {
+        return item.details >= 0 && std::size_t(item.details) < details_.size() ? &details_[std::size_t(item.details)]
+                                                                               : nullptr;
+    }
+    // What a load must read for the columns the layout shows (the view's
+    // layout, when one is bound): a column of every field asks for them, the
+    // body's fingerprint for every body.
+    EntryDetailLevel ShownColumnsDetailLevel();
+    // What the last load read.
+    EntryDetailLevel loadedDetailLevel() const { return loadedDetailLevel_; }
 
     const AppOptions& options;
     StringPool uniqueTexts;
@@ -122,6 +134,7 @@ private:
     std::deque<EntryDetails> details_;   // the items' details, by CacheItem::details
     std::int64_t detailBytes_ = 0;
     bool bodiesOpen_ = false;            // the body connection is open for EntryBodyOf
+    EntryDetailLevel loadedDetailLevel_ = EntryDetailLevel::None;
     std::u16string fileName_;      // scratch of AddEntry: the derived file name
     std::u16string extension_;     // and the extension found for it
     static const CacheItemList* active_;

@@ -6,9 +6,11 @@
 // One column. The display variant gives the list control's column: `id` the
 // column number (also its index in the control), `mask` the control's column
 // mask (6: width and text), `format` the alignment (0, left), `width` the
-// default width in pixels. The report variant of the same column uses the
-// fields differently: `id` 0, `mask` 0, `format` the HTML no-wrap flag,
-// `width` the tabular width in characters, `title` the built-in title.
+// default width in pixels, `hidden` whether the column is hidden until the
+// user chooses it (`width` is then its width when shown). The report variant
+// of the same column uses the fields differently: `id` 0, `mask` 0, `format`
+// the HTML no-wrap flag, `width` the tabular width in characters, `title` the
+// built-in title.
 struct ColumnDef {
     std::int32_t id;
     std::int32_t mask;
@@ -18,6 +20,7 @@ struct ColumnDef {
     // the text. InitColumns turns a string id into `title`.
     std::int32_t titleId;
     const char16_t* title;
+    bool hidden = false;
 };
 
 // One row of a static column table: the display definition, then the report
@@ -42,7 +45,8 @@ struct ColumnState {
     ColumnPlacement* entries = nullptr;
     std::int32_t count = 0;
 
-    // `count` entries, each width 100 at the position of its column number.
+    // `count` entries, each width 100 at the position of its column number
+    // (InitColumns then hides the columns hidden until chosen).
     // False (and no entries) when storage cannot be had.
     bool Create(std::int32_t entryCount);
     void Release();

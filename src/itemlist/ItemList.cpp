@@ -124,6 +124,8 @@ bool ItemList::InitColumns(const ColumnTableRow* table, std::int32_t rowCount) {
         ReleaseColumns();
         return false;
     }
+    for (std::int32_t c = 0; c < columnCount; ++c)
+        if (columns[c].hidden) columnState.entries[c].width = 0;
 
     sortOnSync_ = true;
     selectFirstOnSync_ = true;

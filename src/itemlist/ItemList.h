@@ -144,7 +144,8 @@ public:
     // ------------------------------------------------------------ model
 
     // Builds the columns from a static table of `rowCount` rows (columnCount =
-    // rowCount), the layout (every column width 100 at its own position) and
+    // rowCount), the layout (every column width 100 at its own position, but
+    // those hidden until chosen, width 0) and
     // the scratch buffers. Display titles given by id become GetString(id),
     // report titles GetString(id + 65536). False when storage cannot be had.
     bool InitColumns(const ColumnTableRow* table, std::int32_t rowCount);

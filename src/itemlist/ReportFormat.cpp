@@ -11,8 +11,8 @@ std::int32_t ReportFormatNameId(ReportFormat format) {
         case ReportFormat::HtmlHorizontal: return kStrFormatHtmlHorizontal;
         case ReportFormat::HtmlVertical: return kStrFormatHtmlVertical;
         case ReportFormat::Xml: return kStrFormatXml;
-        case ReportFormat::JsonLines:
-        case ReportFormat::Har: break;
+        case ReportFormat::JsonLines: return kStrFormatJsonLines;
+        case ReportFormat::Har: return kStrFormatHar;
     }
     return 0;
 }

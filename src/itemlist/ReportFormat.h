@@ -15,6 +15,7 @@ enum class ReportFormat : std::int32_t {
     JsonLines = 8,   // the formats of whole entries (report/JsonReport.h): UTF-8
     Har = 9,
 };
+constexpr std::int32_t kReportFormatCount = 9;   // the codes run from 1 to this
 
 // Whether the format writes whole entries, every field, rather than the
 // list's visible columns: JSON Lines and HAR.

@@ -78,8 +78,8 @@ std::u16string BuildFilterList(const FilterEntry* entries, std::size_t count, st
 }
 
 std::u16string SaveFilterList(std::size_t capacity) {
-    FilterEntry entries[7];
-    for (std::int32_t code = 1; code <= 7; ++code) {
+    FilterEntry entries[kReportFormatCount];
+    for (std::int32_t code = 1; code <= kReportFormatCount; ++code) {
         const auto format = ReportFormat(code);
         entries[code - 1] = {GetString(ReportFormatNameId(format)), ReportFormatPattern(format)};
     }

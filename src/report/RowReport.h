@@ -48,6 +48,6 @@ struct FilterEntry {
 // filter index of every entry shown is still its position (from 1).
 std::u16string BuildFilterList(const FilterEntry* entries, std::size_t count, std::size_t capacity = 1024);
 
-// The save dialog's filter list: the seven formats in code order, under
+// The save dialog's filter list: the formats in code order, under
 // their translated names, so that a filter index is a format code.
 std::u16string SaveFilterList(std::size_t capacity = 1024);

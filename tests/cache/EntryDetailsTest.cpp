@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/Base64.h"
-#include "base/Sha256.h"
+#include "platform/Sha256.h"
 #include "cache/CacheDatabase.h"
 #include "cache/CacheEntry.h"
 #include "cache/EntryDetails.h"

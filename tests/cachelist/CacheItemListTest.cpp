@@ -9,6 +9,7 @@
 #include "cache/CacheEntry.h"
 #include "cachelist/CacheItem.h"
 #include "cachelist/CacheItemList.h"
+#include "cachelist/CacheColumns.h"
 #include "platform/DateTimeText.h"
 #include "platform/LocalTime.h"
 #include "platform/MimeTypes.h"
@@ -111,15 +112,19 @@ private:
 
 }  // namespace
 
-TEST_F(CacheItemListTest, InitializeBuildsTheTwelveColumns) {
+TEST_F(CacheItemListTest, InitializeBuildsTheColumnsOfTheTableTheNewOnesHidden) {
     struct Column { const char* title; std::int32_t width; } expected[] = {
         {"Filename", 120},       {"Content Type", 120},    {"URL", 250},
         {"Content Length", 80},  {"Server Name", 120},     {"Server Time", 120},
         {"Expiration Time", 120}, {"Last Modified Time", 120}, {"Content Encoding", 100},
         {"Referrer", 200},       {"Etag", 100},            {"Cache-Control", 100},
+        {"Cached At", 120},      {"Status", 60},           {"Method", 60},
+        {"Response Time", 120},  {"Storage Policy", 60},   {"Partition", 120},
+        {"Body Location", 120},  {"Body Size", 80},        {"Body SHA-256", 200},
+        {"Request Headers", 250}, {"Response Headers", 250},
     };
-    ASSERT_EQ(list.columnCount, 12);
-    for (std::int32_t c = 0; c < 12; ++c) {
+    ASSERT_EQ(list.columnCount, 23);
+    for (std::int32_t c = 0; c < 23; ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(list.columns[c].id, c);
         EXPECT_EQ(list.columns[c].mask, 6);
@@ -130,12 +135,81 @@ TEST_F(CacheItemListTest, InitializeBuildsTheTwelveColumns) {
         EXPECT_EQ(list.reportColumns[c].format, 1);    // no-wrap in HTML
         EXPECT_EQ(list.reportColumns[c].width, 20);    // tabular width
         EXPECT_TRUE(list.IsColumnSearchable(c));
+        // The twelve are shown at width 100 (the layout without settings); the others are hidden until chosen.
+        EXPECT_EQ(list.columns[c].hidden, c >= 12);
+        EXPECT_EQ(list.columnState.entries[c].width, c < 12 ? 100 : 0);
+        EXPECT_EQ(list.columnState.entries[c].position, c);
     }
+    list.BuildDisplayOrder();
+    EXPECT_EQ(list.visibleColumnCount, 12);
+    EXPECT_EQ(list.ShownColumnsDetailLevel(), EntryDetailLevel::None);
     EXPECT_EQ(list.itemGrowthStep, 64);
     EXPECT_EQ(list.reportTitleId, 8);
     EXPECT_EQ(list.GetItemSize(), std::int32_t(sizeof(CacheItem)));
     EXPECT_EQ(Narrow(list.GetLoadingFormat()), "Loading... %d");
     EXPECT_EQ(Narrow(list.GetReportTitle()), "Safari Cache List");
+}
+
+// The columns of every other field: a load reads what the shown columns
+// need, and no more; their texts and their typed order.
+TEST_F(CacheItemListTest, ColumnsOfEveryFieldReadWhatTheShownColumnsNeed) {
+    std::u16string path = testsupport::ToWide(testsupport::FixturePath("details/Cache.db"));
+    std::memcpy(options.cacheDbFilename, path.c_str(), (path.size() + 1) * sizeof(char16_t));
+    options.showTimeInGmt = 1;
+    auto byEntry = [this](std::int32_t entryId) -> const CacheItem& {
+        for (std::int32_t i = 0; i < list.itemCount; ++i)
+            if (Item(i).entryId == entryId) return Item(i);
+        ADD_FAILURE() << "no entry " << entryId;
+        return Item(0);
+    };
+
+    // Only the twelve shown: nothing more is read, and the new cells are empty.
+    list.itemCount = 0;
+    list.LoadItems();
+    ASSERT_EQ(list.itemCount, 6);
+    EXPECT_EQ(list.loadedDetailLevel(), EntryDetailLevel::None);
+    for (std::int32_t c = 12; c < kCacheColumnCount; ++c) EXPECT_EQ(Text(byEntry(1), c), "") << c;
+
+    // The status shown: every field, but no digest.
+    list.columnState.entries[kColumnStatus].width = 60;
+    EXPECT_EQ(list.ShownColumnsDetailLevel(), EntryDetailLevel::Fields);
+    list.itemCount = 0;
+    list.LoadItems();
+    EXPECT_EQ(list.loadedDetailLevel(), EntryDetailLevel::Fields);
+    EXPECT_EQ(Text(byEntry(1), kColumnBodySha256), "");
+
+    // The digest shown as well.
+    list.columnState.entries[kColumnBodySha256].width = 200;
+    EXPECT_EQ(list.ShownColumnsDetailLevel(), EntryDetailLevel::Fingerprint);
+    list.itemCount = 0;
+    list.LoadItems();
+    ASSERT_EQ(list.loadedDetailLevel(), EntryDetailLevel::Fingerprint);
+    const CacheItem& first = byEntry(1);
+    EXPECT_EQ(Text(first, kColumnCachedAt), TimeCell(2024, 1, 11, 23, 13, 37));
+    EXPECT_EQ(Text(first, kColumnStatus), "201");
+    EXPECT_EQ(Text(first, kColumnMethod), "POST");
+    EXPECT_FALSE(Text(first, kColumnResponseTime).empty());
+    EXPECT_EQ(Text(first, kColumnStoragePolicy), "1");
+    EXPECT_EQ(Text(first, kColumnPartition), "part-1");
+    EXPECT_EQ(Text(first, kColumnBodyLocation), "inline");
+    EXPECT_EQ(Text(first, kColumnBodySize), "5");
+    EXPECT_EQ(Text(first, kColumnBodySha256), "2cf24dba5fb0a30e26e83b2ac5b9e29e1b161e5c1fa7425e73043362938b9824");
+    EXPECT_EQ(Text(first, kColumnRequestHeaders), "Accept: */*; Content-Type: text/plain; X-Two: a; X-Two: b");
+    EXPECT_EQ(Text(first, kColumnResponseHeaders), "Server: s1; Set-Cookie: c=1; Set-Cookie: d=2");
+    EXPECT_EQ(Text(byEntry(2), kColumnBodyLocation), "file: 0A1B2C3D-4E5F-6789-ABCD-EF0123456789");
+    EXPECT_EQ(Text(byEntry(2), kColumnBodySize), "310");
+    EXPECT_EQ(Text(byEntry(3), kColumnBodyLocation), "missing: 11111111-2222-3333-4444-555555555555");
+    EXPECT_EQ(Text(byEntry(3), kColumnBodySize), "");
+    EXPECT_EQ(Text(byEntry(4), kColumnBodyLocation), "none");
+    EXPECT_EQ(Text(byEntry(4), kColumnStatus), "");   // a response layout the table does not know
+    EXPECT_EQ(Text(byEntry(4), kColumnPartition), "");
+
+    // Typed order: statuses as numbers, an absent one first; sizes as numbers.
+    EXPECT_GT(first.Compare(kColumnStatus, &byEntry(4)), 0);                  // 201 after an absent status
+    EXPECT_LT(byEntry(2).Compare(kColumnStatus, &byEntry(3)), 0);            // 200 before 404
+    EXPECT_GT(first.Compare(kColumnStatus, &byEntry(2)), 0);                  // 201 after 200, not as text
+    EXPECT_GT(byEntry(2).Compare(kColumnBodySize, &first), 0);                // 310 after 5
+    EXPECT_EQ(first.Compare(kColumnMethod, &byEntry(2)), kCompareByText);
 }
 
 TEST_F(CacheItemListTest, RepeatedHeaderTextsShareOneStringAndUniqueTextsDoNot) {
@@ -236,7 +310,8 @@ TEST_F(CacheItemListTest, TypedOrderOfLengthsAndTimes) {
         EXPECT_EQ(none.Compare(column, &e), -1) << column;
     }
     // Text columns and columns beyond the list are ordered by their text.
-    for (std::int32_t column : {0, 1, 2, 4, 8, 9, 10, 11, 12, 4095, -1})
+    for (std::int32_t column : {0, 1, 2, 4, 8, 9, 10, 11, std::int32_t(kColumnMethod), std::int32_t(kColumnPartition),
+                                4095, -1})
         EXPECT_EQ(e.Compare(column, &l), 255) << column;
     EXPECT_EQ(Text(e, 12), "");
     EXPECT_EQ(Text(e, 4095), "");

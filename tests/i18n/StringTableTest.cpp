@@ -56,11 +56,11 @@ TEST_F(StringTable, HoldsTheProgramsTexts) {
     for (const auto& e : expected) EXPECT_EQ(std::u16string(GetString(e.id)), e.text) << e.id;
     EXPECT_EQ(kStrFormatCommaDelimited, 507);
     EXPECT_EQ(kStrColumnContentEncoding, 1007);
-    EXPECT_EQ(sizeof kTable / sizeof kTable[0], 28u);
+    EXPECT_EQ(sizeof kTable / sizeof kTable[0], 41u);
 }
 
 TEST_F(StringTable, StringsWithoutTextAreEmptyNotNull) {
-    for (std::int32_t id : {kStrCacheDbFilter, kStrAllFilesFilter, 0, 12, 1013, 65535, -1, 70000, 0x7FFFFFFF}) {
+    for (std::int32_t id : {kStrCacheDbFilter, kStrAllFilesFilter, 0, 12, 1099, 65535, -1, 70000, 0x7FFFFFFF}) {
         const char16_t* text = GetString(id);
         ASSERT_NE(text, nullptr) << id;
         EXPECT_EQ(text[0], u'\0') << id;

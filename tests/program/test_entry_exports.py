@@ -202,9 +202,69 @@ def test_hostile_texts_stay_inside_their_json_strings(program):
     assert entry["response"]["content"]["text"] == "body"
 
 
+TITLES = ["Filename", "Content Type", "URL", "Content Length", "Server Name", "Server Time", "Expiration Time",
+          "Last Modified Time", "Content Encoding", "Referrer", "Etag", "Cache-Control", "Cached At", "Status",
+          "Method", "Response Time", "Storage Policy", "Partition", "Body Location", "Body Size", "Body SHA-256",
+          "Request Headers", "Response Headers"]
+
+
+def write_columns(program, placements):
+    """A settings file whose "Columns" holds these (width, position) placements."""
+    settings = program.settings_file()
+    settings.parent.mkdir(parents=True, exist_ok=True)
+    hexes = ["%02X %02X %02X %02X" % (w & 255, w >> 8, p & 255, p >> 8) for w, p in placements]
+    settings.write_text("[General]\nColumns=%s\n" % " ".join(hexes))
+
+
+def test_every_field_is_a_column_hidden_until_chosen(program):
+    from test_export import export, tab_rows
+    db = copy_capture(program.work / "evidence", with_shm=True)
+    want = reference(copy_capture(program.work / "reference", with_shm=True))
+    by_url = {}
+    con = sqlite3.connect(str(program.work / "reference" / "Cache.db"))
+    for entry_id, key in con.execute("SELECT entry_ID, request_key FROM cfurl_cache_response"):
+        by_url[key.rstrip("/")] = want[entry_id]
+    con.close()
+
+    # No settings, and the settings of a version with twelve columns: the twelve, as always.
+    assert tab_rows(export(program, "/stab", db))[0] == TITLES[:12]
+    write_columns(program, [(100, p) for p in range(12)])
+    assert tab_rows(export(program, "/stab", db))[0] == TITLES[:12]
+
+    # Every column shown: the load reads what they need, the body's digest included.
+    write_columns(program, [(100, p) for p in range(len(TITLES))])
+    rows = tab_rows(export(program, "/stab", db))
+    assert rows[0] == TITLES
+    assert len(rows) == 7
+    joined = lambda pairs: "; ".join("%s: %s" % (n, v) for n, v in pairs)   # noqa: E731
+    for row in rows[1:]:
+        cell = dict(zip(TITLES, row))
+        w = by_url[cell["URL"]]
+        body = w["body"]
+        assert cell["Status"] == str(w["status"]) and cell["Method"] == w["method"], cell
+        assert cell["Storage Policy"] == str(w["storage_policy"])
+        assert cell["Partition"] == (w["partition"] or "")
+        assert cell["Body Location"] == (body["location"] + ": " + body["file"] if body["file"] else body["location"])
+        assert "".join(ch for ch in cell["Body Size"] if ch.isdigit()) == ("" if body["size"] is None
+                                                                             else str(body["size"]))
+        assert cell["Body SHA-256"] == (body["sha256"] or "")
+        assert cell["Request Headers"] == joined(w["request_headers"])[:8191]
+        assert cell["Response Headers"] == joined(w["response_headers"])[:8191]
+        assert cell["Cached At"] and cell["Response Time"]
+
+    # Sorted by a new column: Status descending (column 13), by number.
+    write_columns(program, [(100, 0), (0, 1), (100, 2)] + [(0, p) for p in range(3, 13)] + [(100, 13)] +
+                  [(0, p) for p in range(14, len(TITLES))])
+    rows = tab_rows(export(program, "/stab", db, "/sort", "~Status"))
+    assert rows[0] == ["Filename", "URL", "Status"]
+    statuses = [int(r[2]) for r in rows[1:]]
+    assert statuses == sorted(statuses, reverse=True)
+
+
 if __name__ == "__main__":
     sys.exit(harness.main([
         test_json_lines_of_the_real_capture_hold_every_field,
         test_har_of_the_real_capture_has_the_archive_structure_and_the_bodies,
         test_hostile_texts_stay_inside_their_json_strings,
+        test_every_field_is_a_column_hidden_until_chosen,
     ]))

@@ -61,11 +61,16 @@ std::int32_t ColumnSettingsDialog::RowColumn(int row) const {
 
 bool ColumnSettingsDialog::RowChecked(int row) const { return ListView_GetCheckState(Rows(), row) != 0; }
 
-std::int16_t ColumnSettingsDialog::DefaultWidth(std::int32_t column) const {
+std::int16_t ColumnSettingsDialog::ShownWidth(std::int32_t column) const {
     // The control's columns were inserted at the default widths scaled to its DPI.
     const bool defined = defaults && column >= 0 && column < defaultCount;
     return std::int16_t(ScaleForWindow(control,
                                        defined ? defaults[column].width : kFallbackWidth));
+}
+
+std::int16_t ColumnSettingsDialog::DefaultWidth(std::int32_t column) const {
+    const bool hidden = defaults && column >= 0 && column < defaultCount && defaults[column].hidden;
+    return hidden ? 0 : ShownWidth(column);
 }
 
 INT_PTR ColumnSettingsDialog::DialogProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -142,7 +147,7 @@ void ColumnSettingsDialog::FillRows() {
             if (row < 0) continue;
             ++added;
             ListView_SetCheckState(rows, row, entry.width > 0);
-            if (entry.width == 0) entry.width = DefaultWidth(c);
+            if (entry.width == 0) entry.width = ShownWidth(c);
         }
     }
     ListView_SetItemState(rows, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);

@@ -42,10 +42,12 @@ private:
     // The column number a row stands for (its item data); -1 when none.
     std::int32_t RowColumn(int row) const;
     bool RowChecked(int row) const;
-    // The default width of `column`, at the control's DPI.
+    // The width `column` has when shown, at the control's DPI.
+    std::int16_t ShownWidth(std::int32_t column) const;
+    // Its default width: 0 for a column hidden until chosen, else ShownWidth.
     std::int16_t DefaultWidth(std::int32_t column) const;
     // One row per column, by display position; a hidden column's width
-    // becomes its default, so that showing it gives it that width. Row 0 is
+    // becomes its width when shown, so that showing it gives it that width. Row 0 is
     // selected and the list has the focus.
     void FillRows();
     // Show/Hide, Move Up/Down and the width field follow the selected row.

@@ -62,7 +62,7 @@ void ItemListControl::InsertColumns() {
         LVCOLUMNW column{};
         column.mask = UINT(definition.mask);
         column.fmt = definition.format;
-        column.cx = ScaleForWindow(control_, definition.width);
+        column.cx = definition.hidden ? 0 : ScaleForWindow(control_, definition.width);
         column.pszText = const_cast<wchar_t*>(W(definition.title ? definition.title : u""));
         SendMessageW(control_, LVM_INSERTCOLUMNW, WPARAM(c), LPARAM(&column));
     }

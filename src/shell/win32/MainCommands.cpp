@@ -110,7 +110,11 @@ void MainWindow::Properties() {
 }
 
 void MainWindow::HtmlReportSelected() { MakeHtmlReport(*this, true); }
-void MainWindow::ChooseColumns() { RunColumnSettings(app.list.columns, app.list.columnCount, window, listView); }
+void MainWindow::ChooseColumns() {
+    if (!RunColumnSettings(app.list.columns, app.list.columnCount, window, listView)) return;
+    // A column now shown may need fields the last load did not read.
+    if (app.list.ShownColumnsDetailLevel() > app.list.loadedDetailLevel()) Refresh();
+}
 void MainWindow::AutoSizeColumns() { listControl.AutoSizeColumns(); }
 void MainWindow::Find() { finder.Open(window); }
 void MainWindow::DeselectAll() { app.list.DeselectAll(); }

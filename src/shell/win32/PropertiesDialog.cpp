@@ -79,7 +79,14 @@ INT_PTR PropertiesDialog::DialogProc(UINT message, WPARAM wParam, LPARAM lParam)
     return Dispatch(message, wParam, lParam);
 }
 
+bool PropertiesDialog::HasRow(std::int32_t column) const {
+    // A column hidden until chosen has a row only while it is shown.
+    ColumnPlacement placement{};
+    return !list.columns[column].hidden || (list.GetColumnPlacement(column, placement) && placement.width > 0);
+}
+
 void PropertiesDialog::BuildRows() {
+    list.BuildDisplayOrder();   // the layout as the view shows it
     const ControlShape label = ShapeOf(dialog, IDC_PROPS_LABEL);
     const ControlShape field = ShapeOf(dialog, IDC_PROPS_VALUE);
 
@@ -89,6 +96,7 @@ void PropertiesDialog::BuildRows() {
     if (HDC dc = GetDC(dialog)) {
         int widest = 0;
         for (std::int32_t i = 0; i < list.columnCount; ++i) {
+            if (!HasRow(i)) continue;
             const wchar_t* title = W(list.columns[i].title);
             SIZE size{};
             if (GetTextExtentPoint32W(dc, title, lstrlenW(title), &size) && size.cx > widest) widest = size.cx;
@@ -103,6 +111,7 @@ void PropertiesDialog::BuildRows() {
 
     int y = 0;
     for (std::int32_t i = 0; i < list.columnCount; ++i) {
+        if (!HasRow(i)) continue;
         BeforeRow(i);
         HWND rowLabel = CreateRowControl(dialog, L"STATIC", label, label.rect.left, label.rect.top + y, labelWidth,
                                          label.height());

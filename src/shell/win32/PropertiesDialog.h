@@ -25,6 +25,9 @@ public:
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Slot 8: called before the row of `column` is built. Default: nothing.
     virtual void BeforeRow(std::int32_t column);
+    // Whether `column` gets a row: every column but one hidden until chosen
+    // and not shown.
+    bool HasRow(std::int32_t column) const;
 
     const ListItem& item;
     ItemList& list;

@@ -48,8 +48,9 @@ void SaveSelectedItems(MainWindow& main) {
     char16_t path[limits::kPathChars] = {};
     if (!ChooseSaveFile(main.window, path, index)) return;
     main.app.options.saveFilterIndex = index;
-    // An index outside the seven (a custom filter) writes the first format.
-    const ReportFormat format = index >= 1 && index <= 7 ? ReportFormat(index) : ReportFormat::TextFile;
+    // An index outside the formats (a custom filter) writes the first format.
+    const ReportFormat format =
+        index >= 1 && index <= kReportFormatCount ? ReportFormat(index) : ReportFormat::TextFile;
     if (RefuseEvidenceOutput(main, path)) return;
     RunReport(main.app.list, main.window, path, format, false, true, main.app.options.neutraliseFormulas != 0);
 }

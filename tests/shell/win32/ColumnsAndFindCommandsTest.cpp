@@ -9,6 +9,7 @@
 #include <commdlg.h>
 #include <dlgs.h>
 
+#include "cachelist/CacheItem.h"
 #include "platform/Profile.h"
 #include "resources/resource.h"
 #include "shell/CommandLineExport.h"
@@ -78,7 +79,7 @@ TEST_F(ColumnsAndFindTest, ChooseColumnsHidesAColumnForTheWindowTheSavedSettings
     char16_t saved[512] = {};
     const std::size_t length =
         platform::ProfileReadString(u"General", u"Columns", u"", saved, 512, settings.c_str());
-    ASSERT_EQ(length, 143u);
+    ASSERT_EQ(length, 23u * 12 - 1);   // every column, those hidden until chosen too
     EXPECT_EQ(std::u16string(saved, 12 * kServerNameColumn, 5), u"00 00");
 
     // The next export reads that layout and leaves the column out.
@@ -115,6 +116,35 @@ void SelectDialogRow(HWND dialog, int column) {
 }
 
 }  // namespace
+
+// A column of every field, chosen in the dialog, has the list loaded again
+// with what it needs; a choice that needs nothing new loads nothing.
+TEST_F(ColumnsAndFindTest, ChoosingAColumnOfEveryFieldLoadsWhatItNeeds) {
+    std::filesystem::copy_file(testsupport::FixturePath("details/Cache.db"), folder / "details.db",
+                               std::filesystem::copy_options::overwrite_existing);
+    Open(u"/loadfile \"" + testsupport::ToWide(folder / "details.db") + u"\"", "", true);
+    ASSERT_EQ(ListView_GetColumnWidth(List(), kColumnStatus), 0);
+    EXPECT_EQ(RowWith(kColumnStatus, u"201"), -1);
+    const int loads = main->loadsDone;
+    auto choose = [this](int column, BOOL shown) {
+        guitest::Watchdog watchdog;
+        guitest::WhenShown(ColumnSettingsDialog, [column, shown](HWND dialog) {
+            ListView_SetCheckState(GetDlgItem(dialog, IDC_COLS_LIST), DialogRowOf(dialog, column), shown);
+            guitest::Click(dialog, IDOK);
+        });
+        Command(IDM_CHOOSE_COLUMNS);
+    };
+    choose(kColumnStatus, TRUE);
+    ASSERT_TRUE(WaitForLoads(loads + 1));
+    EXPECT_GT(ListView_GetColumnWidth(List(), kColumnStatus), 0);
+    EXPECT_GE(RowWith(kColumnStatus, u"201"), 0);
+    EXPECT_GE(RowWith(kColumnStatus, u"404"), 0);
+
+    choose(kColumnMethod, TRUE);   // read already
+    Settle();
+    EXPECT_EQ(main->loadsDone, loads + 1);
+    EXPECT_GE(RowWith(kColumnMethod, u"POST"), 0);
+}
 
 // Rearranged as a new user does it, the columns' cells stay under their own
 // headers: after the column settings' OK, after Default, and after Auto Size

@@ -137,7 +137,9 @@ TEST_F(ReportCommandsTest, TheFilterListNamesEveryFormatInCodeOrder) {
                                                {u"Comma Delimited Text File (*.csv)", u"*.csv"},
                                                {u"HTML File - Horizontal (*.htm;*.html)", u"*.htm;*.html"},
                                                {u"HTML File - Vertical (*.htm;*.html)", u"*.htm;*.html"},
-                                               {u"XML File (*.xml)", u"*.xml"}}));
+                                               {u"XML File (*.xml)", u"*.xml"},
+                                               {u"JSON Lines (*.jsonl)", u"*.jsonl"},
+                                               {u"HTTP Archive (*.har)", u"*.har"}}));
     // Too little room: whole entries go from the end, so every index left is still its format.
     EXPECT_EQ(SaveFilterList(60), FilterListOf({{u"Text File (*.txt)", u"*.txt"}}));
 }
@@ -171,7 +173,7 @@ TEST_F(ReportCommandsTest, SaveWritesTheChosenFormatWhateverTheExtensionAndRemem
 TEST_F(ReportCommandsTest, EveryFormatOverAllRowsWritesWhatTheBatchRunWrites) {
     OpenOn("cache_ten.db");   // file names 101 ... 110: the window's order is the load order
     main->SelectAll();
-    for (int code = 1; code <= 7; ++code) {
+    for (int code = 1; code <= kReportFormatCount; ++code) {
         const auto format = ReportFormat(code);
         const std::filesystem::path file = folder / ("all." + std::to_string(code));
         ASSERT_TRUE(RunReport(app->list, main->window, testsupport::ToWide(file), format, false, true)) << code;

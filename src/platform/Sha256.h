@@ -1,6 +1,7 @@
 #pragma once
 // SHA-256 (FIPS 180-4) of a stream of bytes: the fingerprint a report gives
 // of a cached body. Feed it in pieces of any size, then read the digest.
+// The system computes it: CNG (bcrypt) on Windows, Nettle on POSIX.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +9,12 @@
 
 class Sha256 {
 public:
-    Sha256() { Reset(); }
+    Sha256();
+    ~Sha256();
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+
+    // Starts a new message.
     void Reset();
     void Add(const void* bytes, std::size_t count);
     // Ends the message and writes the 32 bytes of its digest; the object is
@@ -18,10 +24,6 @@ public:
     std::string FinishHex();
 
 private:
-    void Block(const unsigned char* block);
-
-    std::uint32_t state_[8];
-    std::uint64_t total_ = 0;      // bytes added
-    unsigned char pending_[64];
-    std::size_t pendingBytes_ = 0;
+    // The implementation's state: Nettle's context, or the CNG hash handle.
+    alignas(16) unsigned char state_[256];
 };
