@@ -40,3 +40,13 @@ for loc in en_US de_DE; do
         localedef -i "$loc" -f UTF-8 "$loc.UTF-8" >/dev/null 2>&1 || echo "setup: could not make locale $loc.UTF-8" >&2
     fi
 done
+
+# The HAR library the tests check written HAR files with, at the versions and
+# hashes its lock file pins (npm ci checks each package's hash).
+har_check="$(cd "$(dirname "$0")" && pwd)/har-check"
+if ! [ -f "$har_check/node_modules/.lock-sha256" ] \
+   || [ "$(cat "$har_check/node_modules/.lock-sha256")" != "$(sha256sum "$har_check/package-lock.json" | cut -d' ' -f1)" ]; then
+    echo "setup: installing the HAR check's packages"
+    (cd "$har_check" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
+    sha256sum "$har_check/package-lock.json" | cut -d' ' -f1 > "$har_check/node_modules/.lock-sha256"
+fi

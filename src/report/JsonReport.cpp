@@ -1,6 +1,7 @@
 #include "report/JsonReport.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "Limits.h"
 #include "base/Base64.h"
@@ -303,6 +304,31 @@ void HarTime(std::string& out, std::int64_t stamp) {
     out += ".000Z\"";
 }
 
+// A URL as the URI HAR asks for: every byte of its UTF-8 that a URI cannot
+// hold as it is (controls, space, quotes, backslash, characters beyond
+// ASCII, a '%' that starts no escape) percent-encoded; the rest unchanged.
+// The URL as stored stays in the JSON Lines export.
+void HarUrl(std::string& out, std::u16string_view url) {
+    static const char kHex[] = "0123456789ABCDEF";
+    auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
+    const std::string bytes = platform::WideToUtf8(url);
+    out += '"';
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          (c != 0 && std::strchr("-._~:/?#[]@!$&'()*+,;=", c)) ||
+                          (c == '%' && i + 2 < bytes.size() && isHex(bytes[i + 1]) && isHex(bytes[i + 2]));
+        if (kept) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    out += '"';
+}
+
 }  // namespace
 
 void WriteHarStart(ItemList&, ReportOutput& output, ReportFormat) {
@@ -329,7 +355,7 @@ bool WriteHarEntry(ItemList& list, ReportOutput& output, const ListItem* item) {
     out += "{\"method\":";
     AppendJsonString(out, d.method ? std::u16string_view(*d.method) : std::u16string_view(u"GET"));
     Key(out, "url");
-    AppendJsonString(out, r.url.data() ? r.url : u"");
+    HarUrl(out, r.url.data() ? r.url : u"");
     out += ",\"httpVersion\":\"\",\"cookies\":[],\"headers\":";
     HarHeaders(out, d.requestHeaders);
     out += ",\"queryString\":[],\"headersSize\":-1";

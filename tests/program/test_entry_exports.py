@@ -13,7 +13,9 @@ import json
 import pathlib
 import plistlib
 import sqlite3
+import subprocess
 import sys
+import urllib.parse
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import harness   # noqa: E402
@@ -80,6 +82,17 @@ def reference(db):
     return want
 
 
+HAR_CHECK = harness.ROOT / "tools" / "har-check"
+
+
+def har_library_check(*paths):
+    """The HAR files as a HAR library from the package registry reads them: valid HAR 1.2 or not."""
+    assert (HAR_CHECK / "node_modules" / "har-validator").is_dir(), "the HAR check is not installed: tools/setup.sh"
+    done = subprocess.run(["node", str(HAR_CHECK / "check.js")] + [str(p) for p in paths],
+                          capture_output=True, text=True, timeout=60)
+    assert done.returncode == 0, done.stdout + done.stderr
+
+
 def read_lines(path):
     raw = path.read_bytes()
     assert raw.endswith(b"\n")
@@ -115,6 +128,7 @@ def test_har_of_the_real_capture_has_the_archive_structure_and_the_bodies(progra
     out = program.work / "out.har"
     rc, _, err = program.run("/shar", program.path_arg(out), "/loadfile", program.path_arg(db))
     assert rc == 0, (rc, err)
+    har_library_check(out)
     har = json.loads(out.read_bytes().decode("utf-8"))
     log = har["log"]
     assert log["version"] == "1.2" and log["creator"]["name"]
@@ -197,8 +211,12 @@ def test_hostile_texts_stay_inside_their_json_strings(program):
     har = program.work / "hostile.har"
     rc, _, err = program.run("/shar", program.path_arg(har), "/loadfile", program.path_arg(db))
     assert rc == 0, (rc, err)
+    har_library_check(har)
     entry = json.loads(har.read_bytes().decode("utf-8"))["log"]["entries"][0]
-    assert entry["request"]["url"] == url.rstrip("/")
+    # HAR holds a URI: what a URI cannot hold is percent-encoded, and decodes to the URL as stored.
+    har_url = entry["request"]["url"]
+    assert har_url == urllib.parse.quote(url.rstrip("/"), safe="-._~:/?#[]@!$&'()*+,;="), har_url
+    assert urllib.parse.unquote(har_url) == url.rstrip("/")
     assert entry["response"]["content"]["text"] == "body"
 
 
