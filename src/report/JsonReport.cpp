@@ -76,18 +76,23 @@ void TimeOrNull(std::string& out, std::int64_t stamp) {
     out += '"';
 }
 
-void HeaderPairs(std::string& out, const std::vector<HeaderField>& headers) {
+// A JSON array of header fields, each written as `open` name `between` value
+// `close`: [name,value] pairs in JSON Lines, {"name":..,"value":..} in HAR.
+void HeaderList(std::string& out, const std::vector<HeaderField>& headers, const char* open, const char* between,
+                const char* close) {
     out += '[';
     for (std::size_t i = 0; i < headers.size(); ++i) {
         if (i) out += ',';
-        out += '[';
+        out += open;
         AppendJsonString(out, headers[i].name);
-        out += ',';
+        out += between;
         AppendJsonString(out, headers[i].value);
-        out += ']';
+        out += close;
     }
     out += ']';
 }
+
+void HeaderPairs(std::string& out, const std::vector<HeaderField>& headers) { HeaderList(out, headers, "[", ",", "]"); }
 
 // The record of `item`, when the list offers records.
 bool RecordOf(ItemList& list, const ListItem* item, EntryRecord& record, EntryRecordSource*& source) {
@@ -283,16 +288,7 @@ bool IsUtf8(const std::vector<unsigned char>& bytes) {
 }
 
 void HarHeaders(std::string& out, const std::vector<HeaderField>& headers) {
-    out += '[';
-    for (std::size_t i = 0; i < headers.size(); ++i) {
-        if (i) out += ',';
-        out += "{\"name\":";
-        AppendJsonString(out, headers[i].name);
-        out += ",\"value\":";
-        AppendJsonString(out, headers[i].value);
-        out += '}';
-    }
-    out += ']';
+    HeaderList(out, headers, "{\"name\":", ",\"value\":", "}");
 }
 
 // The HAR time of a stamp: ISO 8601 with milliseconds.
