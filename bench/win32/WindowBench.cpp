@@ -119,7 +119,7 @@ int wmain(int argc, wchar_t** argv) {
         initEx(&init);
     }
 
-    double unanswered = 1e30;
+    double unanswered = 1e30, betweenLooks = 1e30, afterLastLook = 1e30;
     double open = 1e30, sort = 1e30, sortLength = 1e30, selectAll = 1e30, stop = 1e30, scan = 1e30;
     int rows = 0, stoppedRows = 0;
     for (int r = 0; r < repeats; ++r) {
@@ -139,6 +139,8 @@ int wmain(int argc, wchar_t** argv) {
         // The scan looks at the messages every few milliseconds; after its
         // last look come the rows' sync and sort.
         unanswered = std::min(unanswered, std::max(looks.longest, Now() - looks.last));
+        betweenLooks = std::min(betweenLooks, looks.longest);
+        afterLastLook = std::min(afterLastLook, Now() - looks.last);
         rows = int(s.app->list.RowCount());
 
         double t = Now();
@@ -248,6 +250,8 @@ int wmain(int argc, wchar_t** argv) {
     Report("start to a filled, sorted list", open);
     Report("of which the scan of the database alone", scan);
     Report("longest time the window did not answer in it", unanswered);
+    Report("  of which between two looks of the scan", betweenLooks);
+    Report("  of which after its last look (rows, sort)", afterLastLook);
     Report("header click: sort by URL", sort);
     Report("header click: sort by Content Length", sortLength);
     Report("Select All with its status text", selectAll);

@@ -171,9 +171,11 @@ TEST_F(ColumnsAndFindTest, CellsStayUnderTheirHeadersWhenTheColumnsAreRearranged
         SelectDialogRow(dialog, 2);
         SetDlgItemTextW(dialog, IDC_COLS_WIDTH, L"400");
     });
-    std::vector<int> order(12);
-    ListView_GetColumnOrderArray(List(), 12, order.data());
-    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 10, 8, 9, 11}));
+    // Every column is in the order, those hidden until chosen after the twelve.
+    const std::vector<int> rearranged{0, 1, 2, 3, 4, 5, 6, 7, 10, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
+    std::vector<int> order(rearranged.size());
+    ListView_GetColumnOrderArray(List(), int(order.size()), order.data());
+    EXPECT_EQ(order, rearranged);
     EXPECT_EQ(ListView_GetColumnWidth(List(), 3), 0);
     EXPECT_EQ(ListView_GetColumnWidth(List(), 2), 400);
     EXPECT_EQ(guitest::CellsOffTheirHeaders(List(), 0), "") << "after OK";
@@ -194,8 +196,8 @@ TEST_F(ColumnsAndFindTest, CellsStayUnderTheirHeadersWhenTheColumnsAreRearranged
     while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
     Open(u"/loadfile \"" + database + u"\"", "", true);
-    ListView_GetColumnOrderArray(List(), 12, order.data());
-    ASSERT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 10, 8, 9, 11}));
+    ListView_GetColumnOrderArray(List(), int(order.size()), order.data());
+    ASSERT_EQ(order, rearranged);
     EXPECT_EQ(guitest::CellsOffTheirHeaders(List(), 0), "") << "after the restart";
     Command(IDM_AUTO_SIZE_COLUMNS);
     EXPECT_EQ(guitest::CellsOffTheirHeaders(List(), 0), "") << "after Auto Size Columns";

@@ -145,8 +145,8 @@ TEST_F(PropertiesTest, ShowsEveryColumnOfTheSelectedRowInColumnOrderAndFitsTheRo
     SendMessageW(List(), LVM_SETCOLUMNWIDTH, 4, 0);
 
     const Shown shown = OpenAndRead([&] { Command(IDM_PROPERTIES); });
-    ASSERT_EQ(app->list.columnCount, 12);
-    ASSERT_EQ(shown.rows.size(), 12u);
+    ASSERT_EQ(app->list.columnCount, 23);
+    ASSERT_EQ(shown.rows.size(), 12u);   // the columns hidden until chosen have no row
     const int fieldHeight = shown.rows[0].fieldRect.bottom - shown.rows[0].fieldRect.top;
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
@@ -178,6 +178,13 @@ TEST_F(PropertiesTest, ShowsEveryColumnOfTheSelectedRowInColumnOrderAndFitsTheRo
     EXPECT_EQ(shown.client.bottom - shown.ok.top, shown.okTemplate.bottom + 5);
     EXPECT_LE(shown.ok.bottom, shown.client.bottom);
     EXPECT_EQ(GetFocus(), List());
+
+    // Once shown, such a column has its row, in column order.
+    SendMessageW(List(), LVM_SETCOLUMNWIDTH, 13, 60);
+    const Shown withStatus = OpenAndRead([&] { Command(IDM_PROPERTIES); });
+    ASSERT_EQ(withStatus.rows.size(), 13u);
+    EXPECT_EQ(withStatus.rows.back().label, HeaderTitle(13) + u":");
+    EXPECT_EQ(HeaderTitle(13), u"Status");
 }
 
 TEST_F(PropertiesTest, TheMarginsAndGapsAreScaledToTheDialogsDpi) {
