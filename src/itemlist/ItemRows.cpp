@@ -211,7 +211,10 @@ void ItemList::SortList(SortKey key, bool keepDirection) {
         OrderByText(
             rows_.items, std::size_t(rows_.count), (key & kSortDescending) != 0,
             [&](std::int32_t item) { return std::u16string_view(ItemText(ItemAt(item), column, 0)).substr(0, limit); },
-            [](std::size_t, std::size_t) {});   // equal texts keep their order
+            [](std::size_t, std::size_t) {},   // equal texts keep their order
+            [this] {
+                if (progress) progress->Working();
+            });
     } else {
         std::stable_sort(rows_.items, rows_.items + rows_.count,
                          [this, key](std::int32_t a, std::int32_t b) { return CompareRows(key, a, b) < 0; });

@@ -154,7 +154,8 @@ void ItemList::SortItemsByKeys() {
                 if (keyCount > 1)
                     std::stable_sort(order.begin() + std::ptrdiff_t(begin), order.begin() + std::ptrdiff_t(end),
                                      [&](std::int32_t x, std::int32_t y) { return compareFrom(x, y, 1) < 0; });
-            });
+            },
+            [] {});
     }
 
     std::vector<unsigned char> held(static_cast<std::size_t>(size));

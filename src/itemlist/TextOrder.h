@@ -34,9 +34,12 @@ inline void PermuteRun(std::int32_t* run, std::vector<std::pair<TextPrefix, std:
 // stays valid during the sort), descending when asked. Items whose texts are
 // equal keep their order among themselves; tied(begin, end) is then called
 // for each stretch [begin, end) of `order` holding two or more of them, so
-// the caller can order them by further keys.
-template <typename TextOf, typename Tied>
-void OrderByText(std::int32_t* order, std::size_t count, bool descending, TextOf textOf, Tied tied) {
+// the caller can order them by further keys. between() is called after each
+// run is ordered: a long sort's steps, between which a window may look at
+// its messages.
+template <typename TextOf, typename Tied, typename Between>
+void OrderByText(std::int32_t* order, std::size_t count, bool descending, TextOf textOf, Tied tied,
+                 Between between) {
     struct Run {
         std::size_t begin, end;   // a stretch of `order`
         std::size_t skip;         // characters all its texts agree on
@@ -75,5 +78,6 @@ void OrderByText(std::int32_t* order, std::size_t count, bool descending, TextOf
             }
             from = to;
         }
+        between();
     }
 }

@@ -15,6 +15,7 @@
 #include "i18n/win32/MenuTranslation.h"
 #include "platform/ErrorText.h"
 #include "platform/Files.h"
+#include "platform/MessagePump.h"
 #include "platform/Text.h"
 #include "platform/WaitCursor.h"
 #include "platform/win32/WideCast.h"
@@ -105,6 +106,16 @@ public:
 private:
     CacheItemList& list_;
     const LoadSession& session_;
+};
+
+// The rows of a load are sorted looking at the window's messages between
+// the sort's steps, as the scan looks between rows: the load session answers
+// them, so the window stays answering until the list is shown.
+class SortLooksAtMessages : public ListProgress {
+public:
+    void ItemsLoaded(std::int32_t) override {}
+    void ItemsWritten(std::int32_t, std::int32_t) override {}
+    void Working() override { platform::PumpWhenDue(); }
 };
 
 }  // namespace
@@ -500,7 +511,10 @@ void MainWindow::ReloadList() {
                 list.SyncRows(true);
                 ShowListStatus();
             };
+            SortLooksAtMessages looks;
+            list.progress = &looks;
             GuardedCall(window, show);
+            list.progress = nullptr;
         }
         platform::RestoreCursor(cursor);
         listControl.Focus();

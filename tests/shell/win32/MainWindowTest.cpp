@@ -192,6 +192,27 @@ TEST_F(MainWindowTest, EscapeOrStopDuringALoadStopsItWithTheRowsReadSoFar) {
     EXPECT_FALSE(main->load.StopRequested());
 }
 
+// After the scan's last row the rows are sorted, and the sort looks at the
+// window's messages between its steps as the scan does between rows.
+TEST_F(MainWindowTest, TheLoadsSortLooksAtTheMessagesUntilTheRowsAreShown) {
+    OpenOn("cache_many.db");
+    struct Looks {
+        MainWindow* window;
+        int whileSorting = 0;
+    } looks{main.get()};
+    platform::SetBetweenRowsHook(
+        [](void* context) {
+            auto* l = static_cast<Looks*>(context);
+            if (l->window->load.Running() && l->window->app.list.RowCount() > 0) ++l->whileSorting;
+        },
+        &looks);
+    PostMessageW(main->window, UM_RELOAD, 0, 0);
+    ASSERT_TRUE(WaitForLoads(2));
+    platform::SetBetweenRowsHook(nullptr, nullptr);
+    EXPECT_GT(looks.whileSorting, 0);
+    EXPECT_EQ(Rows(), app->list.itemCount);
+}
+
 // ---------------------------------------------------------------- nothing runs against a running load
 
 TEST_F(MainWindowTest, ACloseDuringALoadStopsTheLoadThenClosesAndSavesTheSettings) {
