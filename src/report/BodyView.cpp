@@ -205,7 +205,8 @@ BodyView ViewBody(std::vector<unsigned char> stored, bool storedCut, std::u16str
         const InflateOutcome outcome = InflateBody(stored.data(), stored.size(), gzip, maxBytes, inflated);
         const std::u16string name = EscapeControls(Trim(contentEncoding));
         if (outcome == InflateOutcome::Failed) {
-            view.encodingNote = name + u": not such a stream, shown as stored";
+            // Caches often keep a body decoded under the header it came with.
+            view.encodingNote = name + u": not a " + (gzip ? u"gzip" : u"deflate") + u" stream, shown as stored";
             view.bytes = std::move(stored);
         } else {
             view.inflated = true;

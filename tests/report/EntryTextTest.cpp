@@ -192,7 +192,7 @@ std::vector<BodyCase> BodyCases() {
              (u"Deflate" + n + Wide(std::to_string(raw.size())) + u" stored bytes"), u"", wplain),
         // The cache often keeps a body already decoded under its gzip header.
         Case("GzipHeaderOnAStoredDecodedBody", plain, plain.size(), u"gzip", u"", 1 << 20, BodyShape::Text, u"UTF-8",
-             false, false, u"gzip: not such a stream, shown as stored", u"", wplain),
+             false, false, u"gzip: not a gzip stream, shown as stored", u"", wplain),
         Case("UnknownEncoding", plain, plain.size(), u"br", u"", 1 << 20, BodyShape::Text, u"UTF-8", false, false,
              u"br: not inflated, shown as stored", u"", wplain),
         // Inflating stops at the limit: a small stream of a large body.

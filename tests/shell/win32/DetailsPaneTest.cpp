@@ -6,6 +6,7 @@
 
 #include "shell/win32/MainWindowFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -72,13 +73,14 @@ TEST_F(DetailsPaneTest, OffByDefaultToggledByItsCommandCheckedAndRemembered) {
     SendMessageW(main->window, WM_COMMAND, MAKEWPARAM(IDM_DETAILS_PANE, 1), 0);   // F8
     EXPECT_TRUE(IsWindowVisible(text));
     EXPECT_TRUE(MenuChecked(2, IDM_DETAILS_PANE));
+    EXPECT_NE(PaneText().find(u"Entry ID: "), std::u16string::npos) << "the focused row is shown at once";
     const RECT upper = ClientRectOf(List());
-    const RECT pane = ClientRectOf(text);
+    HWND picture = main->detailsPane.picture();
+    const RECT pane = IsWindowVisible(picture) ? ClientRectOf(picture) : ClientRectOf(text);
     EXPECT_EQ(upper.top, whole.top);
     EXPECT_NEAR(upper.bottom - upper.top, (whole.bottom - whole.top) / 2, 1);
     EXPECT_EQ(pane.top, upper.bottom);
-    EXPECT_EQ(pane.bottom, whole.bottom);
-    EXPECT_TRUE(PaneShows(u"Entry ID: ")) << "the focused row is shown at once";
+    EXPECT_EQ(ClientRectOf(text).bottom, whole.bottom);
 
     Command(IDM_DETAILS_PANE);
     EXPECT_FALSE(IsWindowVisible(text));
@@ -115,16 +117,21 @@ TEST_F(DetailsPaneTest, OnFromTheSettingsItFollowsTheFocusedRowWithItsHeadersAnd
     HWND picture = main->detailsPane.picture();
     EXPECT_TRUE(IsWindowVisible(picture));
     EXPECT_EQ(guitest::WindowText(picture), u"JPEG image, 120 x 122 pixels");
+    // Its own height (and a margin of 4 above and below), at most half of the pane.
     const RECT image = ClientRectOf(picture);
-    EXPECT_EQ(image.bottom, ClientRectOf(main->detailsPane.text()).top);
-    EXPECT_GE(image.bottom - image.top, 122);
+    const RECT below = ClientRectOf(main->detailsPane.text());
+    EXPECT_EQ(image.bottom, below.top);
+    EXPECT_EQ(image.bottom - image.top, std::min(122 + 8, int(below.bottom - image.top) / 2));
 
     // Another row: its own text, and no picture for an XML body.
     const int xml = RowOf(kXml);
     ASSERT_GE(xml, 0);
     Focus(xml);
     ASSERT_TRUE(PaneShows(u"AutoFillQuirks"));
-    EXPECT_NE(PaneText().find(u"Body (text, UTF-8): 189266 bytes stored\r\n\r\n<?xml"), std::u16string::npos);
+    // Its header says gzip, but the cache keeps the body decoded.
+    EXPECT_NE(PaneText().find(u"\r\nBody (text, UTF-8): 189266 bytes stored\r\n"
+                              u"Content-Encoding: gzip: not a gzip stream, shown as stored\r\n\r\n<?xml"),
+              std::u16string::npos);
     EXPECT_FALSE(IsWindowVisible(picture));
     EXPECT_EQ(main->detailsPane.shownEntry(), 1);
 }
