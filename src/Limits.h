@@ -95,6 +95,18 @@ constexpr unsigned long long kBodyFileMaxBytes = 1ull << 30;
 // The largest body a HAR export writes into its entry (larger ones are
 // described, not included).
 constexpr unsigned long long kExportBodyMaxBytes = 64ull << 20;
+// The most of a body the details pane reads, inflates and shows (1 MiB):
+// a larger body is shown cut, with its whole size said, and never held
+// whole for the pane. Nearly every cached body is smaller.
+constexpr unsigned long long kPaneBodyMaxBytes = 1ull << 20;
+// An image body is decoded for the pane at most this many pixels wide and
+// high (a larger one is scaled down as it is decoded), whatever size its
+// header claims.
+constexpr int kPaneImageMaxSide = 1024;
+// A hex dump in the pane shows at most this many bytes (64 KiB: 4 096 lines
+// of 78 characters); a text control holding the dump of a whole 1 MiB body
+// (5 million characters) is slow to fill and to scroll.
+constexpr unsigned kPaneHexDumpBytes = 64u * 1024u;
 // The scan reads the database file ahead in blocks (cache/ReadAheadFile.h);
 // a block's size adapts between these to how much of the last one was used.
 constexpr int kReadAheadMinBytes = 16 * 1024;

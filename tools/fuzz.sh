@@ -6,10 +6,12 @@
 #            response blobs of the test databases and of the real one.
 #   profile  the settings and language files' snapshot, against the
 #            line-by-line reader; seeds are settings and language files.
-# Findings are written to build/fuzz/findings/ (build/fuzz/findings-profile/);
+#   body     the details pane's view of a cached body (inflating, text or
+#            hex); seeds are small gzip, deflate, text and image bodies.
+# Findings are written to build/fuzz/findings/ (build/fuzz/findings-<target>/);
 # turn each into a regression test (tests/cache/PlistReaderTest.cpp,
-# tests/platform/ProfileTest.cpp).
-# Usage: tools/fuzz.sh [seconds] [plist|profile]
+# tests/platform/ProfileTest.cpp, tests/report/EntryTextTest.cpp).
+# Usage: tools/fuzz.sh [seconds] [plist|profile|body]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}
@@ -34,6 +36,33 @@ if [ "$target" = profile ]; then
     cd "$findings"
     "$build/tests/fuzz/profile_fuzzer" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=10 \
         -max_len=65536 -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1
+    exit
+fi
+
+if [ "$target" = body ]; then
+    cmake --build "$build" --target body_fuzzer -j2
+    seeds="$build/seeds-body"
+    corpus="$build/corpus-body"
+    findings="$build/findings-body"
+    rm -rf "$seeds"
+    mkdir -p "$seeds" "$corpus" "$findings"
+    # The first byte picks the encoding (low 3 bits: none, gzip, deflate, ...), the rest is the body.
+    python3 - "$seeds" <<'PY'
+import pathlib, sys, zlib
+seeds = pathlib.Path(sys.argv[1])
+text = b"<?xml version='1.0'?><plist><dict><key>a</key><string>caf\xc3\xa9</string></dict></plist>\n" * 4
+gz = zlib.compressobj(9, zlib.DEFLATED, 31)
+seeds.joinpath("gzip.bin").write_bytes(b"\x01" + gz.compress(text) + gz.flush())
+seeds.joinpath("deflate.bin").write_bytes(b"\x02" + zlib.compress(text))
+raw = zlib.compressobj(9, zlib.DEFLATED, -15)
+seeds.joinpath("raw.bin").write_bytes(b"\x02" + raw.compress(text) + raw.flush())
+seeds.joinpath("text.bin").write_bytes(b"\x00" + text + b"\x1b[2J\r\n\xe2\x80\xae")
+seeds.joinpath("png.bin").write_bytes(b"\x08\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR" + bytes(range(256)))
+PY
+    echo "fuzzing the body view for $seconds seconds; corpus $corpus, findings $findings"
+    cd "$findings"
+    "$build/tests/fuzz/body_fuzzer" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=10 \
+        -max_len=70000 -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1
     exit
 fi
 

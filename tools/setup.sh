@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
     # native build and tests
-    g++ cmake make libsqlite3-dev libgtest-dev googletest python3 media-types nettle-dev
+    g++ cmake make libsqlite3-dev libgtest-dev googletest python3 media-types nettle-dev zlib1g-dev
     # sanitizers and the fuzzer
     clang libclang-rt-14-dev
     # Windows build and its tests under Wine
-    g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 fonts-wine
+    g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 fonts-wine
     xvfb xauth xdotool imagemagick
     # locales used by the formatting tests
     locales

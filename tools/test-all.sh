@@ -51,6 +51,8 @@ run_sanitized() {
     bash tools/fuzz.sh 20
     echo "== settings and language file fuzzing, 20 seconds"
     bash tools/fuzz.sh 20 profile
+    echo "== details pane body fuzzing, 20 seconds"
+    bash tools/fuzz.sh 20 body
 }
 
 case "$which" in

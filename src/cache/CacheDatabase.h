@@ -22,6 +22,7 @@
 #include "cache/EvidenceSet.h"
 
 struct CacheEntry;
+struct EntryDetails;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -123,6 +124,18 @@ public:
     // ExtractBody, when it is at most `maxBytes`; false (with `body` empty)
     // without a connection, a row or a body, or when it cannot be read or is larger.
     bool ReadBody(std::int32_t entryId, std::uint64_t maxBytes, std::vector<unsigned char>& body);
+    // The first `maxBytes` bytes of the cached body of entry `entryId` (all
+    // of it when it is no larger) into `body`, by the rules of ExtractBody,
+    // and its whole size into `fullBytes`: a body larger than `maxBytes` is
+    // read cut, never whole. False (with `body` empty, `fullBytes` 0) without
+    // a connection, a row or a body, or when it cannot be read.
+    bool ReadBodyStart(std::int32_t entryId, std::uint64_t maxBytes, std::vector<unsigned char>& body,
+                       std::uint64_t& fullBytes);
+    // Every field of entry `entryId` as a scan at EntryDetailLevel::Fields
+    // reads it (the same reading: the row's columns, request, response, where
+    // the body is and its size; no digest), through the body connection.
+    // False, with `details` cleared, without a connection or a row.
+    bool ReadEntryDetails(std::int32_t entryId, EntryDetails& details);
     // Closes the body connection, if any.
     void CloseBodyDatabase();
     // The evidence of the database last given to OpenBodyDatabase; empty
@@ -150,6 +163,10 @@ private:
     // The statement selecting the body of `entryId` (with where it is kept,
     // `saysWhere`, in today's schema); null when it cannot be prepared.
     sqlite3_stmt* PrepareBodyStatement(std::int32_t entryId, bool& saysWhere);
+    // ReadBody and ReadBodyStart: with `cut`, a larger body is read up to
+    // `maxBytes`; without, it is not read at all.
+    bool ReadBodyPart(std::int32_t entryId, std::uint64_t maxBytes, bool cut, std::vector<unsigned char>& body,
+                      std::uint64_t& fullBytes);
 
     std::u16string bodyFileFolder_;   // the body files' folder of the open database, separator included
     EvidenceSet evidence_;

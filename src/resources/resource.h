@@ -71,11 +71,14 @@
 #define IDM_OPEN_LINK               40028  /* F6 */
 #define IDM_ADVANCED_OPTIONS        40031
 #define IDM_STOP                    40033  /* only in IDR_STOP_MENU */
+#define IDM_DETAILS_PANE            40034  /* F8: the details pane below the list */
 
 /* ------------------------------------------------------------ main window controls */
 #define IDC_STATUS_BAR              257
 #define IDC_TOOLBAR                 258
 #define IDC_LIST_VIEW               259
+#define IDC_DETAILS_TEXT            260  /* the details pane's read-only text */
+#define IDC_DETAILS_PICTURE         261  /* the details pane's image of an image body */
 
 /* ------------------------------------------------------------ dialog 105: properties */
 #define IDC_PROPS_VALUE             1000  /* hidden pattern of every value field */

@@ -26,6 +26,8 @@ struct AppOptions {
     // "NeutraliseFormulas": comma- and tab-delimited cells that a spreadsheet
     // would take for a formula are written with a "'" in front (off: as they are).
     std::int32_t neutraliseFormulas = 0;
+    // "ShowDetailsPane": the details pane below the list (off: the list alone).
+    std::int32_t showDetailsPane = 0;
     CopyOptions copy;
     // The advanced options dialog edits cacheDbFilename .. rememberFilename as one block.
     char16_t cacheDbFilename[limits::kPathChars + 2] = {};   // "CacheDBFilename"

@@ -19,6 +19,7 @@ bool CheckHolds(CheckMark check, const CommandSnapshot& s) {
         case CheckMark::GridLines: return s.showGridLines != 0;
         case CheckMark::InfoTips: return s.showInfoTip != 0;
         case CheckMark::TimeInGmt: return s.showTimeInGmt != 0;
+        case CheckMark::DetailsPane: return s.showDetailsPane != 0;
     }
     return false;
 }

@@ -15,7 +15,7 @@ enum class EnableRule : std::uint8_t {
 };
 
 // The option a command's check mark shows.
-enum class CheckMark : std::uint8_t { None, GridLines, InfoTips, TimeInGmt };
+enum class CheckMark : std::uint8_t { None, GridLines, InfoTips, TimeInGmt, DetailsPane };
 
 // What a command does when it comes while a load runs.
 enum class LoadRule : std::uint8_t {
@@ -33,6 +33,7 @@ struct CommandSnapshot {
     std::int32_t showGridLines = 0;
     std::int32_t showInfoTip = 0;
     std::int32_t showTimeInGmt = 0;
+    std::int32_t showDetailsPane = 0;
 };
 
 // Whether a command of `rule` is enabled. While a load runs the list has no

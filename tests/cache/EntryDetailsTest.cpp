@@ -228,3 +228,70 @@ TEST(PlistDocument, OneLargeStringNamedByThousandsOfPairsCostsNoMoreThanTheBudge
     // References outside the table and objects past the blob's end name nothing.
     EXPECT_FALSE(doc.Object(7).valid());
 }
+
+// One entry read on demand through the body connection (the details pane):
+// the same fields as the scan reads, and the start of its body.
+TEST(EntryDetails, OneEntryReadOnDemandMatchesTheScan) {
+    ScratchFolder dir;
+    CopyTree(FixturePath("details"), dir / "c");
+    const std::u16string path = ToWide(dir / "c" / "Cache.db");
+    DetailCollector scan(EntryDetailLevel::Fields);
+    ASSERT_TRUE(ScanCacheDatabase(scan, path.c_str()));
+    CacheEntrySink sink;
+    EntryDetails d;
+    EXPECT_FALSE(sink.ReadEntryDetails(1, d)) << "no connection";
+    ASSERT_TRUE(sink.OpenBodyDatabase(path.c_str()));
+    for (const std::int32_t id : scan.order) {
+        SCOPED_TRACE(id);
+        const EntryDetails& want = scan.details[id];
+        ASSERT_TRUE(sink.ReadEntryDetails(id, d));
+        EXPECT_EQ(d.requestVersion, want.requestVersion);
+        EXPECT_EQ(d.method, want.method);
+        EXPECT_EQ(d.requestHeaders, want.requestHeaders);
+        EXPECT_EQ(d.requestBody, want.requestBody);
+        EXPECT_EQ(d.status, want.status);
+        EXPECT_EQ(d.responseHeaders, want.responseHeaders);
+        EXPECT_EQ(d.mimeType, want.mimeType);
+        EXPECT_EQ(d.cachedAt, want.cachedAt);
+        EXPECT_EQ(d.cachedAtTime, want.cachedAtTime);
+        EXPECT_EQ(d.storagePolicy, want.storagePolicy);
+        EXPECT_EQ(d.partition, want.partition);
+        EXPECT_EQ(d.hashValue, want.hashValue);
+        EXPECT_EQ(d.bodyLocation, want.bodyLocation);
+        EXPECT_EQ(d.bodyFile, want.bodyFile);
+        EXPECT_EQ(d.bodySize, want.bodySize);
+        EXPECT_TRUE(d.bodySha256.empty());
+    }
+    EXPECT_FALSE(sink.ReadEntryDetails(99, d));
+    EXPECT_FALSE(d.method.has_value()) << "cleared";
+
+    // The body's start, and its whole size: inline (row 1, "hello") and in a file (row 2, 310 bytes).
+    struct Case {
+        std::int32_t id;
+        std::uint64_t max;
+        const char* start;   // null: not read
+        std::uint64_t full;
+    };
+    const std::string fileBody = [] {
+        std::string s;
+        for (int i = 0; i < 10; ++i) s += "body kept in a file of its own\n";
+        return s;
+    }();
+    for (const Case c : {Case{1, 3, "hel", 5}, Case{1, 5, "hello", 5}, Case{1, 0, "", 5},
+                         Case{2, 31, "body kept in a file of its own\n", 310}, Case{2, 1000, fileBody.c_str(), 310},
+                         Case{3, 100, nullptr, 0} /* file missing */, Case{4, 100, nullptr, 0} /* no receiver row */,
+                         Case{5, 100, nullptr, 0} /* NULL data */, Case{99, 100, nullptr, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.id << " max " << c.max);
+        std::vector<unsigned char> body{'x'};
+        std::uint64_t full = 7;
+        ASSERT_EQ(sink.ReadBodyStart(c.id, c.max, body, full), c.start != nullptr);
+        EXPECT_EQ(std::string(body.begin(), body.end()), c.start ? c.start : "");
+        EXPECT_EQ(full, c.full);
+    }
+    // A whole body is still read only when it fits.
+    std::vector<unsigned char> whole;
+    EXPECT_FALSE(sink.ReadBody(2, 309, whole));
+    EXPECT_TRUE(whole.empty());
+    ASSERT_TRUE(sink.ReadBody(2, 310, whole));
+    EXPECT_EQ(std::string(whole.begin(), whole.end()), fileBody);
+}

@@ -15,10 +15,10 @@ TEST(ResourceIds, CommandIdsAreDistinctAndInTheCommandRange) {
         IDM_SAVE_SELECTED, IDM_EXIT, IDM_ABOUT, IDM_REFRESH, IDM_SHOW_GRID_LINES, IDM_HTML_REPORT_ALL,
         IDM_SELECT_ALL, IDM_COPY_SELECTED, IDM_PROPERTIES, IDM_HTML_REPORT_SELECTED, IDM_CHOOSE_COLUMNS,
         IDM_AUTO_SIZE_COLUMNS, IDM_FIND, IDM_DESELECT_ALL, IDM_SHOW_TOOLTIPS, IDM_SHOW_TIME_IN_GMT,
-        IDM_COPY_CACHE_FILES, IDM_OPEN_LINK, IDM_ADVANCED_OPTIONS, IDM_STOP};
+        IDM_COPY_CACHE_FILES, IDM_OPEN_LINK, IDM_ADVANCED_OPTIONS, IDM_STOP, IDM_DETAILS_PANE};
     for (int id : commands) {
         EXPECT_GE(id, 40001);
-        EXPECT_LE(id, 40033);
+        EXPECT_LE(id, 40034);
     }
     std::sort(commands.begin(), commands.end());
     EXPECT_EQ(std::adjacent_find(commands.begin(), commands.end()), commands.end());

@@ -35,14 +35,16 @@ TEST(CommandRules, FollowTheRowsTheSelectionAndALoad) {
 }
 
 TEST(CommandRules, CheckMarksShowTheirOptionEachAlone) {
-    for (int option = 0; option < 3; ++option) {
+    for (int option = 0; option < 4; ++option) {
         CommandSnapshot snapshot;
         snapshot.showGridLines = option == 0;
         snapshot.showInfoTip = option == 1;
         snapshot.showTimeInGmt = option == 2;
+        snapshot.showDetailsPane = option == 3;
         EXPECT_EQ(CheckHolds(CheckMark::GridLines, snapshot), option == 0);
         EXPECT_EQ(CheckHolds(CheckMark::InfoTips, snapshot), option == 1);
         EXPECT_EQ(CheckHolds(CheckMark::TimeInGmt, snapshot), option == 2);
+        EXPECT_EQ(CheckHolds(CheckMark::DetailsPane, snapshot), option == 3);
         EXPECT_FALSE(CheckHolds(CheckMark::None, snapshot));
     }
 }

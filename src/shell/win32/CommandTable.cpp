@@ -35,6 +35,7 @@ const Command kCommands[] = {
     {IDM_DESELECT_ALL,         kEdit,    kNoButton,              false, R::Always,      C::None,      L::Waits, &W::DeselectAll},
     {IDM_SHOW_TOOLTIPS,        kView,    kNoButton,              false, R::Always,      C::InfoTips,  L::Waits, &W::ToggleTooltips},
     {IDM_SHOW_TIME_IN_GMT,     kOptions, kNoButton,              false, R::Always,      C::TimeInGmt, L::Waits, &W::ToggleTimeInGmt},
+    {IDM_DETAILS_PANE,         kView,    kNoButton,              false, R::Always,      C::DetailsPane, L::Waits, &W::ToggleDetailsPane},
     {IDM_STOP,                 kNoMenu,  kNoButton,              false, R::Always,      C::None,      L::Stops, nullptr},
 };
 const std::int32_t kCommandCount = std::int32_t(sizeof kCommands / sizeof kCommands[0]);

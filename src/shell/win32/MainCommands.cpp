@@ -31,6 +31,8 @@ void MainWindow::OnCommand(UINT notificationCode, WPARAM wParam, LPARAM) {
     // 0: a menu item or toolbar button; 1: an accelerator. Anything else is a
     // control's notification.
     if (notificationCode > 1) return;
+    // Ctrl+C and Ctrl+A in the details pane's text act on the text.
+    if (notificationCode == 1 && detailsPane.TakeAccelerator(LOWORD(wParam))) return;
     const Command* command = FindCommand(LOWORD(wParam));
     if (command && command->run) (this->*command->run)();
 }
@@ -45,6 +47,7 @@ void MainWindow::UpdateCommandStates(HMENU popup) {
     snapshot.showGridLines = app.options.showGridLines;
     snapshot.showInfoTip = app.options.showInfoTip;
     snapshot.showTimeInGmt = app.options.showTimeInGmt;
+    snapshot.showDetailsPane = app.options.showDetailsPane;
     // While the loading menu is on the window its bar has no pop-ups, and
     // the menu part does nothing; the window updates again after the load.
     HMENU bar = GetMenu(window);
@@ -129,6 +132,14 @@ void MainWindow::ToggleTimeInGmt() {
     app.options.showTimeInGmt = app.options.showTimeInGmt ? 0 : 1;
     UpdateCommandStates(nullptr);
     app.list.RefreshAllRowTexts();   // the time columns in the other zone
+}
+
+void MainWindow::ToggleDetailsPane() {
+    app.options.showDetailsPane = app.options.showDetailsPane ? 0 : 1;
+    UpdateCommandStates(nullptr);
+    detailsPane.SetVisible(app.options.showDetailsPane != 0);
+    OnSize();
+    if (detailsPane.visible()) ShowFocusedDetails();
 }
 
 void MainWindow::CopyCacheFiles() {

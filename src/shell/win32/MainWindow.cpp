@@ -180,6 +180,8 @@ void MainWindow::OnCreate() {
     listControl.InsertColumns();
     listControl.CreateImageLists();
 
+    detailsPane.Create(window);
+
     contextMenu = LoadTranslatedMenu(IDR_CONTEXT_MENU);
     app.noSaveLoad = app.commandLine.Find(u"/nosaveload") >= 0 ? 1 : 0;
     // Settings the system cannot keep are said to be lost, not lost unseen:
@@ -191,6 +193,7 @@ void MainWindow::OnCreate() {
         if (settingsRefused) app.noSaveLoad = 1;
     }
     ExchangeConfiguration(app, 0);
+    detailsPane.SetVisible(app.options.showDetailsPane != 0);
     ChooseCacheFile(app);
     listControl.Focus();
 
@@ -270,13 +273,15 @@ void MainWindow::OnSize() {
     const int toolbarHeight = r.bottom - r.top + 1;
     GetWindowRect(statusBar, &r);
     const int statusHeight = r.bottom - r.top + 1;
+    // With the details pane, the list keeps the upper half and the pane takes the lower.
+    const int between = height - toolbarHeight - statusHeight;
+    const int listHeight = detailsPane.visible() ? between / 2 : between;
     HDWP moves = BeginDeferWindowPos(3);
     if (moves) moves = DeferWindowPos(moves, toolbar, nullptr, 0, 0, width, toolbarHeight, SWP_NOZORDER);
     if (moves) moves = DeferWindowPos(moves, statusBar, nullptr, 0, 0, width, statusHeight, SWP_NOZORDER | SWP_NOMOVE);
-    if (moves)
-        moves = DeferWindowPos(moves, listView, nullptr, 0, toolbarHeight, width, height - toolbarHeight - statusHeight,
-                               SWP_NOZORDER);
+    if (moves) moves = DeferWindowPos(moves, listView, nullptr, 0, toolbarHeight, width, listHeight, SWP_NOZORDER);
     if (moves) EndDeferWindowPos(moves);
+    detailsPane.Layout(RECT{0, toolbarHeight + listHeight, width, toolbarHeight + between});
 }
 
 // ---------------------------------------------------------------- messages
@@ -348,6 +353,13 @@ LRESULT MainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case UM_RUN_HELD:
             RunNextHeld();
+            break;
+        case WM_TIMER:
+            if (wParam == DetailsPane::kTimerId) {
+                KillTimer(window, DetailsPane::kTimerId);
+                ShowFocusedDetails();
+                return 0;
+            }
             break;
     }
 
@@ -427,6 +439,7 @@ LRESULT MainWindow::OnNotify(WPARAM, NMHDR* header) {
             break;
         case UINT(LVN_ITEMCHANGED): {
             const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+            if ((change->uOldState ^ change->uNewState) & LVIS_FOCUSED) detailsPane.FocusMoved();
             if (((change->uOldState ^ change->uNewState) & LVIS_SELECTED) && statusUpdatePending == 0) {
                 statusUpdatePending = 1;
                 PostMessageW(window, UM_SELECTION_CHANGED, 0, 0);
@@ -487,6 +500,7 @@ void MainWindow::EnableFindDialog() {
 
 void MainWindow::ReloadList() {
     CacheItemList& list = app.list;
+    detailsPane.Reset();   // its rows are going, and the database may be another
     {
         LoadingModeScope loading(*this);
         // The old rows go before repainting is turned off, so the list shows
@@ -523,7 +537,16 @@ void MainWindow::ReloadList() {
         SetWindowTextW(window, W(title.c_str()));
     }
     ++loadsDone;
+    detailsPane.FocusMoved();   // the first row of the new load
     RunWhatWaited();
+}
+
+void MainWindow::ShowFocusedDetails() {
+    if (!detailsPane.visible() || load.Running() || ended) return;
+    EntryRecord record;
+    const ListItem* item = app.list.ItemAtRow(app.list.FocusedRow());
+    const bool found = item && app.list.EntryRecordOf(item, record);
+    detailsPane.ShowEntry(app.options.cacheDbFilename, found ? &record : nullptr);
 }
 
 void MainWindow::RunWhatWaited() {

@@ -25,6 +25,7 @@
 #include "Limits.h"
 #include "itemlist/win32/FindDialog.h"
 #include "itemlist/win32/ItemListControl.h"
+#include "shell/win32/DetailsPane.h"
 #include "shell/win32/LoadSession.h"
 #include "window/win32/FrameWindow.h"
 
@@ -96,6 +97,7 @@ public:
     void DeselectAll();
     void ToggleTooltips();
     void ToggleTimeInGmt();
+    void ToggleDetailsPane();
     void CopyCacheFiles();
     void OpenLink();
     void AdvancedOptions();
@@ -133,6 +135,7 @@ public:
     FindDialog finder;
 
     LoadSession load;                         // the loading mode and what waits for it
+    DetailsPane detailsPane;                  // below the list when asked for (View, Details Pane)
     // Set once the run's end has run (settings saved, report deleted, quit
     // posted); a second WM_DESTROY or end of session does not save again.
     std::int32_t ended = 0;
@@ -147,4 +150,6 @@ private:
     void RunNextHeld();
     // The find dialog, when open, is enabled exactly when the window is and no load runs.
     void EnableFindDialog();
+    // The details pane shows the focused row (none while a load runs).
+    void ShowFocusedDetails();
 };

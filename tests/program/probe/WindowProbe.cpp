@@ -406,6 +406,28 @@ int Resume(HWND main) {
     return previous == DWORD(-1) ? 1 : 0;
 }
 
+// The details pane: whether its text and picture are shown, the picture's
+// description, and the first `chars` characters of the text (its lines on
+// lines of their own, after "text=").
+int Pane(HWND main, int chars) {
+    HWND text = Child(main, L"Edit");
+    HWND picture = Child(main, L"DrovemarkPicture");
+    if (!text) return 1;
+    PrintLine(L"shown=" + std::to_wstring(IsWindowVisible(text) ? 1 : 0));
+    PrintLine(L"picture=" + std::to_wstring(picture && IsWindowVisible(picture) ? 1 : 0));
+    PrintLine(L"image=" + (picture ? WindowTextOf(picture) : std::wstring()));
+    RECT r{};
+    GetWindowRect(text, &r);
+    MapWindowPoints(HWND_DESKTOP, main, reinterpret_cast<POINT*>(&r), 2);
+    PrintLine(L"textRect=" + std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L"," +
+              std::to_wstring(r.right - r.left) + L"," + std::to_wstring(r.bottom - r.top));
+    std::wstring all(std::size_t(chars) + 1, L'\0');
+    const auto got = int(SendMessageW(text, WM_GETTEXT, WPARAM(chars + 1), LPARAM(&all[0])));
+    all.resize(std::size_t(got > 0 ? got : 0));
+    PrintLine(L"text=" + all);
+    return 0;
+}
+
 LPARAM Number(int argc, wchar_t** argv, int index) { return index < argc ? LPARAM(wcstoll(argv[index], nullptr, 0)) : 0; }
 
 }  // namespace
@@ -438,6 +460,7 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (what == L"column" && argc >= 3) return Column(main, _wtoi(argv[2]));
+    if (what == L"pane") return Pane(main, argc >= 3 ? _wtoi(argv[2]) : 4096);
     if (what == L"select") return SelectRows(main, argc - 2, argv + 2);
     if (what == L"command" && argc >= 3) return PostMessageW(main, WM_COMMAND, MAKEWPARAM(_wtoi(argv[2]), 0), 0) ? 0 : 1;
     if (what == L"message" && argc >= 3)

@@ -74,6 +74,7 @@ const MenuCase kMenus[] = {
         Popup(L"&View"),
         Cmd(IDM_SHOW_GRID_LINES, L"Show &Grid Lines"),
         Cmd(IDM_SHOW_TOOLTIPS, L"Show &Tooltips"),
+        Cmd(IDM_DETAILS_PANE, L"&Details Pane\tF8"),
         kSeparator,
         Cmd(IDM_HTML_REPORT_ALL, L"&HTML Report - All Items"),
         Cmd(IDM_HTML_REPORT_SELECTED, L"HTML R&eport - Selected Items"),
@@ -153,6 +154,7 @@ TEST(AcceleratorTable, MapsEachKeyToItsCommandWithoutHighlightingMenus) {
         {ctrl, VK_ADD, IDM_AUTO_SIZE_COLUMNS},
         {plain, VK_F5, IDM_REFRESH},
         {plain, VK_F6, IDM_OPEN_LINK},
+        {plain, VK_F8, IDM_DETAILS_PANE},
         {plain, VK_F9, IDM_ADVANCED_OPTIONS},  // the key the menu item announces
     };
     std::sort(expected.begin(), expected.end());
