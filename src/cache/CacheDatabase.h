@@ -133,9 +133,10 @@ public:
                        std::uint64_t& fullBytes);
     // Every field of entry `entryId` as a scan at EntryDetailLevel::Fields
     // reads it (the same reading: the row's columns, request, response, where
-    // the body is and its size; no digest), through the body connection.
+    // the body is and its size), and with `fingerprint` its body's SHA-256 as
+    // at EntryDetailLevel::Fingerprint, through the body connection.
     // False, with `details` cleared, without a connection or a row.
-    bool ReadEntryDetails(std::int32_t entryId, EntryDetails& details);
+    bool ReadEntryDetails(std::int32_t entryId, EntryDetails& details, bool fingerprint = false);
     // Closes the body connection, if any.
     void CloseBodyDatabase();
     // The evidence of the database last given to OpenBodyDatabase; empty

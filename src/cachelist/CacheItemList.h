@@ -73,9 +73,12 @@ public:
     bool TableOpened() override;
 
     // ------------------------------------------------------------ whole entries
-    // The item's list fields and, when the load read them (detailLevel of
-    // the sink that loaded it), its details.
-    bool EntryRecordOf(const ListItem* item, EntryRecord& record) override;
+    // The item's list fields and its details: those the load read (the
+    // detail level of the sink that loaded it), or, when `wanted` asks for
+    // more, read now from the database at cacheDbFilename (a window's list
+    // saved as JSON Lines or HAR).
+    bool EntryRecordOf(const ListItem* item, EntryRecord& record,
+                       EntryDetailLevel wanted = EntryDetailLevel::None) override;
     // The item's body, read from the database at cacheDbFilename (opened
     // for bodies on first use, closed with the next load).
     bool EntryBodyOf(const ListItem* item, std::uint64_t maxBytes, std::vector<unsigned char>& body) override;
@@ -133,7 +136,11 @@ private:
     StringInterner sharedIndex_;   // hash index over sharedTexts
     std::deque<EntryDetails> details_;   // the items' details, by CacheItem::details
     std::int64_t detailBytes_ = 0;
+    // Opens the body connection on first use (EntryBodyOf, EntryRecordOf).
+    void OpenBodiesOnce();
+
     bool bodiesOpen_ = false;            // the body connection is open for EntryBodyOf
+    EntryDetails readNow_;               // the details EntryRecordOf read last, when the load had not
     EntryDetailLevel loadedDetailLevel_ = EntryDetailLevel::None;
     std::u16string fileName_;      // scratch of AddEntry: the derived file name
     std::u16string extension_;     // and the extension found for it

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cache/CacheDatabase.h"
 #include "cache/EntryDetails.h"
 #include "itemlist/ListItem.h"
 
@@ -25,8 +26,11 @@ struct EntryRecord {
 class EntryRecordSource {
 public:
     // The record of `item`; false when it has none. Views and details stay
-    // valid until the list changes.
-    virtual bool EntryRecordOf(const ListItem* item, EntryRecord& record) = 0;
+    // valid until the list changes. When the load read less of the item
+    // than `wanted` asks for, its details are read now, and stay valid until
+    // the next call.
+    virtual bool EntryRecordOf(const ListItem* item, EntryRecord& record,
+                               EntryDetailLevel wanted = EntryDetailLevel::None) = 0;
     // The body of `item` as stored (inline or in its file), at most
     // `maxBytes` of it; false when it has none or it cannot be read, or is
     // larger than `maxBytes`.

@@ -95,9 +95,10 @@ void HeaderList(std::string& out, const std::vector<HeaderField>& headers, const
 void HeaderPairs(std::string& out, const std::vector<HeaderField>& headers) { HeaderList(out, headers, "[", ",", "]"); }
 
 // The record of `item`, when the list offers records.
-bool RecordOf(ItemList& list, const ListItem* item, EntryRecord& record, EntryRecordSource*& source) {
+bool RecordOf(ItemList& list, const ListItem* item, EntryRecord& record, EntryRecordSource*& source,
+              EntryDetailLevel wanted) {
     source = dynamic_cast<EntryRecordSource*>(&list);
-    return source && source->EntryRecordOf(item, record);
+    return source && source->EntryRecordOf(item, record, wanted);
 }
 
 bool Emit(ReportOutput& output, const std::string& out) {
@@ -155,7 +156,7 @@ void AppendJsonString(std::string& out, std::u16string_view text) {
 bool WriteJsonLine(ItemList& list, ReportOutput& output, const ListItem* item) {
     EntryRecord r;
     EntryRecordSource* source = nullptr;
-    if (!RecordOf(list, item, r, source)) return false;
+    if (!RecordOf(list, item, r, source, EntryDetailLevel::Fingerprint)) return false;
     const EntryDetails& d = r.details ? *r.details : kNoDetails;
     static std::string out;   // one thread writes reports
     out.assign("{");
@@ -338,7 +339,7 @@ void WriteHarStart(ItemList&, ReportOutput& output, ReportFormat) {
 bool WriteHarEntry(ItemList& list, ReportOutput& output, const ListItem* item) {
     EntryRecord r;
     EntryRecordSource* source = nullptr;
-    if (!RecordOf(list, item, r, source)) return false;
+    if (!RecordOf(list, item, r, source, EntryDetailLevel::Fields)) return false;
     const EntryDetails& d = r.details ? *r.details : kNoDetails;
     static std::string out;   // one thread writes reports
     out.assign(output.formatRecords++ ? ",\n{" : "{");

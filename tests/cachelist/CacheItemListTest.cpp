@@ -212,6 +212,33 @@ TEST_F(CacheItemListTest, ColumnsOfEveryFieldReadWhatTheShownColumnsNeed) {
     EXPECT_EQ(first.Compare(kColumnMethod, &byEntry(2)), kCompareByText);
 }
 
+// A list loaded with the twelve fields alone (the window's) gives an export
+// of whole entries their details all the same, read for each record.
+TEST_F(CacheItemListTest, RecordsOfWholeEntriesAreReadWhenTheLoadDidNot) {
+    std::u16string path = testsupport::ToWide(testsupport::FixturePath("details/Cache.db"));
+    std::memcpy(options.cacheDbFilename, path.c_str(), (path.size() + 1) * sizeof(char16_t));
+    list.itemCount = 0;
+    list.LoadItems();
+    ASSERT_EQ(list.loadedDetailLevel(), EntryDetailLevel::None);
+    const CacheItem* first = nullptr;
+    for (std::int32_t i = 0; i < list.itemCount; ++i)
+        if (Item(i).entryId == 1) first = &Item(i);
+    ASSERT_NE(first, nullptr);
+
+    EntryRecord record;
+    ASSERT_TRUE(list.EntryRecordOf(first, record));
+    EXPECT_EQ(record.details, nullptr);   // nothing asked for, nothing read
+    ASSERT_TRUE(list.EntryRecordOf(first, record, EntryDetailLevel::Fields));
+    ASSERT_NE(record.details, nullptr);
+    EXPECT_EQ(record.details->status, 201);
+    EXPECT_EQ(record.details->method, u"POST");
+    EXPECT_TRUE(record.details->bodySha256.empty());
+    ASSERT_TRUE(list.EntryRecordOf(first, record, EntryDetailLevel::Fingerprint));
+    ASSERT_NE(record.details, nullptr);
+    EXPECT_EQ(record.details->bodySha256, "2cf24dba5fb0a30e26e83b2ac5b9e29e1b161e5c1fa7425e73043362938b9824");
+    EXPECT_EQ(record.contentLength, std::nullopt);   // the response says no Content-Length
+}
+
 TEST_F(CacheItemListTest, RepeatedHeaderTextsShareOneStringAndUniqueTextsDoNot) {
     const CacheItem& a = Add({u"http://www.example.com/", u"Apache", u"text/html", nullptr, u"gzip",
                               u"http://ref/", u"\"e1\"", u"no-cache"});
