@@ -233,8 +233,9 @@ BodyView ViewBody(std::vector<unsigned char> stored, bool storedCut, std::u16str
     } else if (view.image.size() > 0 && view.image != u"image") {
         view.shape = BodyShape::Hex;   // a picture's bytes, whatever they look like
     } else if (std::u16string text; LooksLikeText(data, size, false) && DecodeUtf8(data, size, view.cut, text)) {
-        view.shape = BodyShape::Text;
-        view.textCoding = u"UTF-8";
+        // A cut that leaves only part of one character has no text to show: its bytes are shown.
+        view.shape = text.empty() ? BodyShape::Hex : BodyShape::Text;
+        if (!text.empty()) view.textCoding = u"UTF-8";
     } else if (LooksLikeText(data, size, true)) {
         view.shape = BodyShape::Text;
         view.textCoding = u"Latin-1";

@@ -212,6 +212,9 @@ std::vector<BodyCase> BodyCases() {
         // A UTF-8 sequence that the cut splits is left out, not taken for Latin-1.
         Case("CutInsideAUtf8Sequence", ToBytes("ab\xC3"), 4, u"", u"", 3, BodyShape::Text, u"UTF-8", false, true,
              u"", u"", u"ab"),
+        // A cut that leaves only part of one character: no text, so its byte in hex.
+        Case("CutLeavingNoWholeCharacter", ToBytes("\xC3"), 2, u"", u"", 1, BodyShape::Hex, u"", false, true, u"",
+             u"", u"00000000  C3                                                |.|\n"),
         Case("ManyControlsAreBinary", ToBytes("\x01\x02\x03""abc"), 6, u"", u"", 1 << 20, BodyShape::Hex, u"", false,
              false, u"", u"", u"00000000  01 02 03 61 62 63                                 |...abc|\n"),
         Case("Empty", {}, 0, u"gzip", u"", 1 << 20, BodyShape::Empty, u"", false, false, u"", u"", u""),
