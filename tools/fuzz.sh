@@ -21,33 +21,17 @@ build="$root/build/fuzz"
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDROVEMARK_FUZZ=ON >/dev/null
 
-if [ "$target" = profile ]; then
-    cmake --build "$build" --target profile_fuzzer -j2
-    seeds="$build/seeds-profile"
-    corpus="$build/corpus-profile"
-    findings="$build/findings-profile"
-    rm -rf "$seeds"
-    mkdir -p "$seeds" "$corpus" "$findings"
-    printf '[General]\r\nSort=3\r\nCopyFilesFolder="  C:\\Cache Files  "\r\nWinPos=2C 00 00 00\r\n' > "$seeds/settings.cfg"
+# The seeds of each target, written into the folder given.
+seeds_profile() {
+    printf '[General]\r\nSort=3\r\nCopyFilesFolder="  C:\\Cache Files  "\r\nWinPos=2C 00 00 00\r\n' > "$1/settings.cfg"
     printf '; translation\n[general]\nrtl=1\ncharset=utf-8\n[strings]\n8=Liste\n1003='"'"'Adresse'"'"'\n[menu_102]\n40001 = &Speichern\n' \
-        > "$seeds/language.ini"
-    printf '\xff\xfe[\x00s\x00]\x00\r\x00\n\x008\x00=\x00\xe9\x00\r\x00\n\x00' > "$seeds/utf16.ini"
-    echo "fuzzing the profile snapshot for $seconds seconds; corpus $corpus, findings $findings"
-    cd "$findings"
-    "$build/tests/fuzz/profile_fuzzer" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=10 \
-        -max_len=65536 -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1
-    exit
-fi
+        > "$1/language.ini"
+    printf '\xff\xfe[\x00s\x00]\x00\r\x00\n\x008\x00=\x00\xe9\x00\r\x00\n\x00' > "$1/utf16.ini"
+}
 
-if [ "$target" = body ]; then
-    cmake --build "$build" --target body_fuzzer -j2
-    seeds="$build/seeds-body"
-    corpus="$build/corpus-body"
-    findings="$build/findings-body"
-    rm -rf "$seeds"
-    mkdir -p "$seeds" "$corpus" "$findings"
+seeds_body() {
     # The first byte picks the encoding (low 3 bits: none, gzip, deflate, ...), the rest is the body.
-    python3 - "$seeds" <<'PY'
+    python3 - "$1" <<'PY'
 import pathlib, sys, zlib
 seeds = pathlib.Path(sys.argv[1])
 text = b"<?xml version='1.0'?><plist><dict><key>a</key><string>caf\xc3\xa9</string></dict></plist>\n" * 4
@@ -59,21 +43,11 @@ seeds.joinpath("raw.bin").write_bytes(b"\x02" + raw.compress(text) + raw.flush()
 seeds.joinpath("text.bin").write_bytes(b"\x00" + text + b"\x1b[2J\r\n\xe2\x80\xae")
 seeds.joinpath("png.bin").write_bytes(b"\x08\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR" + bytes(range(256)))
 PY
-    echo "fuzzing the body view for $seconds seconds; corpus $corpus, findings $findings"
-    cd "$findings"
-    "$build/tests/fuzz/body_fuzzer" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=10 \
-        -max_len=70000 -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1
-    exit
-fi
+}
 
-cmake --build "$build" --target plist_fuzzer fixtures -j2
-seeds="$build/seeds"
-corpus="$build/corpus"
-findings="$build/findings"
-rm -rf "$seeds"
-mkdir -p "$seeds" "$corpus" "$findings"
-cp "$build"/fixtures/plist/*.bin "$seeds"/
-python3 - "$build/fixtures" "$root/../shared/fixtures/real/mackeeper_cache.db" "$seeds" <<'PY'
+seeds_plist() {
+    cp "$build"/fixtures/plist/*.bin "$1"/
+    python3 - "$build/fixtures" "$root/../shared/fixtures/real/mackeeper_cache.db" "$1" <<'PY'
 import pathlib, sqlite3, sys
 fixtures, real, seeds = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
 dbs = [fixtures / "cache_rows.db", fixtures / "cache_ten.db"] + ([real] if real.exists() else [])
@@ -89,8 +63,22 @@ for db in dbs:
                 n += 1
     con.close()
 PY
+}
 
-echo "fuzzing for $seconds seconds; corpus $corpus, findings $findings"
+# The plist target keeps the folder names it always had.
+case "$target" in
+    plist) suffix=""; extra_targets=fixtures ;;
+    profile|body) suffix="-$target"; extra_targets="" ;;
+    *) echo "fuzz.sh: no target $target (plist, profile, body)" >&2; exit 2 ;;
+esac
+cmake --build "$build" --target "${target}_fuzzer" $extra_targets -j2
+seeds="$build/seeds$suffix"
+corpus="$build/corpus$suffix"
+findings="$build/findings$suffix"
+rm -rf "$seeds"
+mkdir -p "$seeds" "$corpus" "$findings"
+"seeds_$target" "$seeds"
+echo "fuzzing the $target reader for $seconds seconds; corpus $corpus, findings $findings"
 cd "$findings"
-"$build/tests/fuzz/plist_fuzzer" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=10 \
+"$build/tests/fuzz/${target}_fuzzer" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=10 \
     -max_len=70000 -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1
