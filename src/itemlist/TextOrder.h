@@ -34,9 +34,11 @@ inline void PermuteRun(std::int32_t* run, std::vector<std::pair<TextPrefix, std:
 // stays valid during the sort), descending when asked. Items whose texts are
 // equal keep their order among themselves; tied(begin, end) is then called
 // for each stretch [begin, end) of `order` holding two or more of them, so
-// the caller can order them by further keys. between() is called after each
-// run is ordered: a long sort's steps, between which a window may look at
-// its messages.
+// the caller can order them by further keys. between() is called between
+// the steps of the sort (every few thousand texts read, and after each run
+// is ordered), where a window may look at its messages.
+constexpr std::size_t kTextsBetweenSteps = 4096;
+
 template <typename TextOf, typename Tied, typename Between>
 void OrderByText(std::int32_t* order, std::size_t count, bool descending, TextOf textOf, Tied tied,
                  Between between) {
@@ -57,6 +59,7 @@ void OrderByText(std::int32_t* order, std::size_t count, bool descending, TextOf
         runs.pop_back();
         keyed.clear();
         for (std::size_t i = run.begin; i < run.end; ++i) {
+            if ((i - run.begin) % kTextsBetweenSteps == kTextsBetweenSteps - 1) between();
             const std::u16string_view view = textOf(order[i]);
             keyed.emplace_back(TextPrefix(view.substr(run.skip < view.size() ? run.skip : view.size())),
                                std::int32_t(i - run.begin));
@@ -65,6 +68,7 @@ void OrderByText(std::int32_t* order, std::size_t count, bool descending, TextOf
             if (a.first != b.first) return descending ? b.first < a.first : a.first < b.first;
             return a.second < b.second;
         });
+        if (keyed.size() >= kTextsBetweenSteps) between();
         PermuteRun(order + run.begin, keyed);
         for (std::size_t from = 0; from < keyed.size();) {
             std::size_t to = from + 1;
