@@ -42,10 +42,11 @@ double Now() {
     return double(t.QuadPart) / double(frequency.QuadPart);
 }
 
+// Dispatches this thread's messages until `done` holds, and no message after it.
 void PumpUntil(const std::function<bool()>& done) {
     while (!done()) {
         MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (!done() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) continue;
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
@@ -119,7 +120,7 @@ int wmain(int argc, wchar_t** argv) {
         initEx(&init);
     }
 
-    double unanswered = 1e30, betweenLooks = 1e30, afterLastLook = 1e30;
+    double unanswered = 1e30, betweenLooks = 1e30, afterLastLook = 1e30, firstPaint = 1e30;
     double open = 1e30, sort = 1e30, sortLength = 1e30, selectAll = 1e30, stop = 1e30, scan = 1e30;
     int rows = 0, stoppedRows = 0;
     for (int r = 0; r < repeats; ++r) {
@@ -134,13 +135,19 @@ int wmain(int argc, wchar_t** argv) {
         ShowWindow(s.window->window, SW_SHOW);
         UpdateWindow(s.window->window);
         PumpUntil([&] { return s.window->loadsDone >= 1; });
-        open = std::min(open, Now() - start);
+        const double loaded = Now();
         platform::SetBetweenRowsHook(nullptr, nullptr);
-        // The scan looks at the messages every few milliseconds; after its
-        // last look come the rows' sync and sort.
-        unanswered = std::min(unanswered, std::max(looks.longest, Now() - looks.last));
+        // The scan looks at the messages every few milliseconds, and the
+        // sort of the rows between its steps; after the last look the rows
+        // are shown and the load ends.
+        unanswered = std::min(unanswered, std::max(looks.longest, loaded - looks.last));
         betweenLooks = std::min(betweenLooks, looks.longest);
-        afterLastLook = std::min(afterLastLook, Now() - looks.last);
+        afterLastLook = std::min(afterLastLook, loaded - looks.last);
+        // Then the filled list is painted for the first time.
+        UpdateWindow(s.window->window);
+        UpdateWindow(s.window->listView);
+        open = std::min(open, Now() - start);
+        firstPaint = std::min(firstPaint, Now() - loaded);
         rows = int(s.app->list.RowCount());
 
         double t = Now();
@@ -251,7 +258,8 @@ int wmain(int argc, wchar_t** argv) {
     Report("of which the scan of the database alone", scan);
     Report("longest time the window did not answer in it", unanswered);
     Report("  of which between two looks of the scan", betweenLooks);
-    Report("  of which after its last look (rows, sort)", afterLastLook);
+    Report("  of which after its last look (the rows shown)", afterLastLook);
+    Report("then the first paint of the filled list", firstPaint);
     Report("header click: sort by URL", sort);
     Report("header click: sort by Content Length", sortLength);
     Report("Select All with its status text", selectAll);
