@@ -101,17 +101,18 @@ void DetailsPane::Layout(const RECT& area) {
     if (!visible_) return;
     const int width = std::max(0L, area.right - area.left);
     const int height = std::max(0L, area.bottom - area.top);
-    int pictureHeight = 0;
+    int pictureWidth = 0;
     if (image_) {
-        // The image at its own size (at the window's DPI), at most half the pane.
+        // The image beside the text, at its own size (at the window's DPI),
+        // at most half the pane's width: the text keeps the pane's height.
         const int margin = ScaleForWindow(parent_, kPictureMargin);
-        pictureHeight = std::min(ScaleForWindow(parent_, imageHeight_) + 2 * margin, height / 2);
+        pictureWidth = std::min(ScaleForWindow(parent_, imageWidth_) + 2 * margin, width / 2);
     }
     if (picture_) {
-        MoveWindow(picture_, area.left, area.top, width, pictureHeight, TRUE);
-        ShowWindow(picture_, pictureHeight > 0 ? SW_SHOW : SW_HIDE);
+        MoveWindow(picture_, area.left, area.top, pictureWidth, height, TRUE);
+        ShowWindow(picture_, pictureWidth > 0 ? SW_SHOW : SW_HIDE);
     }
-    if (text_) MoveWindow(text_, area.left, area.top + pictureHeight, width, height - pictureHeight, TRUE);
+    if (text_) MoveWindow(text_, area.left + pictureWidth, area.top, width - pictureWidth, height, TRUE);
 }
 
 void DetailsPane::FocusMoved() {

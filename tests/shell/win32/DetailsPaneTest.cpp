@@ -118,10 +118,13 @@ TEST_F(DetailsPaneTest, OnFromTheSettingsItFollowsTheFocusedRowWithItsHeadersAnd
     EXPECT_TRUE(IsWindowVisible(picture));
     EXPECT_EQ(guitest::WindowText(picture), u"JPEG image, 120 x 122 pixels");
     // Its own height (and a margin of 4 above and below), at most half of the pane.
+    // The image left of the text, which keeps the pane's height.
     const RECT image = ClientRectOf(picture);
-    const RECT below = ClientRectOf(main->detailsPane.text());
-    EXPECT_EQ(image.bottom, below.top);
-    EXPECT_EQ(image.bottom - image.top, std::min(122 + 8, int(below.bottom - image.top) / 2));
+    const RECT beside = ClientRectOf(main->detailsPane.text());
+    EXPECT_EQ(image.right, beside.left);
+    EXPECT_EQ(image.top, beside.top);
+    EXPECT_EQ(image.bottom, beside.bottom);
+    EXPECT_EQ(image.right - image.left, std::min(120 + 8, int(beside.right - image.left) / 2));
 
     // Another row: its own text, and no picture for an XML body.
     const int xml = RowOf(kXml);
