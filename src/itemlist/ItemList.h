@@ -48,7 +48,8 @@ public:
     virtual void ItemsLoaded(std::int32_t count) = 0;
     // `done` of `total` items are written.
     virtual void ItemsWritten(std::int32_t done, std::int32_t total) = 0;
-    // Between the steps of a long sort of the rows (SortList by text).
+    // Between the steps of a long sort of the rows and of showing them
+    // (SortList, SyncRows): where a window may look at its messages.
     virtual void Working() {}
 };
 constexpr std::int32_t kProgressStep = 256;

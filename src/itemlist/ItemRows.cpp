@@ -175,6 +175,7 @@ void ItemList::SyncRows(bool applySortAndSelection) {
 
     if (!applySortAndSelection) return;
     if (sortOnSync_) SortList(sortKey, true);
+    if (progress) progress->Working();
     if (selectFirstOnSync_) SetRowState(0, kRowFocused | kRowSelected, kRowFocused | kRowSelected);
 }
 
@@ -227,5 +228,6 @@ void ItemList::SortList(SortKey key, bool keepDirection) {
         if (someSelected) rowSelected_[std::size_t(row)] = valid && selectedItems[std::size_t(index)] ? 1 : 0;
         if (valid && index == focusedItem) focusedRow_ = row;
     }
+    if (progress) progress->Working();
     if (view_) view_->RowsChanged(true);
 }
