@@ -172,6 +172,7 @@ void ItemList::SyncRows(bool applySortAndSelection) {
     // A row's states belong to its number in the view: when rows went, the
     // others' states moved with them.
     if (view_) view_->RowsChanged(rowsGo);
+    if (progress) progress->Working();
 
     if (!applySortAndSelection) return;
     if (sortOnSync_) SortList(sortKey, true);
