@@ -13,6 +13,9 @@ CAPTURE = harness.ROOT.parent / "shared" / "fixtures" / "real" / "ios17_safari"
 # The list's columns, by column number.
 COLUMN_TITLES = ["Filename", "Content Type", "URL", "Content Length", "Server Name", "Server Time",
                  "Expiration Time", "Last Modified Time", "Content Encoding", "Referrer", "Etag", "Cache-Control"]
+# The columns of every other field, hidden until chosen, in column order after the twelve.
+HIDDEN_COLUMN_TITLES = ["Cached At", "Status", "Method", "Response Time", "Storage Policy", "Partition",
+                        "Body Location", "Body Size", "Body SHA-256", "Request Headers", "Response Headers"]
 
 # Commands of the main window.
 IDM_ABOUT, IDM_CHOOSE_COLUMNS, IDM_ADVANCED_OPTIONS = 40003, 40011, 40031

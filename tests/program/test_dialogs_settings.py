@@ -10,7 +10,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import harness   # noqa: E402
 from harness import windows_only   # noqa: E402
-from dialogs import (COLUMN_TITLES, IDM_ABOUT, IDM_ADVANCED_OPTIONS, IDM_CHOOSE_COLUMNS, read_dialog,   # noqa: E402
+from dialogs import (COLUMN_TITLES, HIDDEN_COLUMN_TITLES, IDM_ABOUT, IDM_ADVANCED_OPTIONS, IDM_CHOOSE_COLUMNS, read_dialog,   # noqa: E402
                      read_settings, real_copy, wait_closed, wait_dialog)
 
 ADVANCED = "Advanced Options"
@@ -102,8 +102,10 @@ def test_a_column_hidden_in_the_dialog_is_left_out_of_the_next_export(program):
     running.probe("command", IDM_CHOOSE_COLUMNS)
     wait_dialog(running, COLUMNS)
     rows = [line.split("\t") for line in running.probe("rows", COLUMNS, COLUMN_LIST).splitlines()]
-    assert [r[2] for r in rows] == shown_titles and all(r[0] == "1" for r in rows), rows
-    assert [r[1] for r in rows] == ["1"] + ["0"] * 11   # the first row selected
+    # The shown columns in their order, checked, then those hidden until chosen.
+    assert [(r[0], r[2]) for r in rows] == ([("1", t) for t in shown_titles] +
+                                            [("0", t) for t in HIDDEN_COLUMN_TITLES]), rows
+    assert [r[1] for r in rows] == ["1"] + ["0"] * (len(rows) - 1)   # the first row selected
     hidden = shown_titles.index("Server Name")
     running.probe("pick", COLUMNS, COLUMN_LIST, hidden, 0)   # unchecked
     running.screenshot("dialog-column-settings")

@@ -11,7 +11,7 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import harness   # noqa: E402
-from dialogs import COLUMN_TITLES, read_dialog, wait_closed, wait_dialog   # noqa: E402
+from dialogs import COLUMN_TITLES, HIDDEN_COLUMN_TITLES, read_dialog, wait_closed, wait_dialog   # noqa: E402
 from harness import windows_only   # noqa: E402
 
 REAL_DB = harness.ROOT.parent / "shared" / "fixtures" / "real" / "mackeeper_cache.db"
@@ -327,7 +327,9 @@ def test_rearranged_columns_keep_their_cells_under_their_headers(program):
 
     def default():
         running.probe("click", COLUMNS, DEFAULT)
-        running.wait_for(lambda: dialog_rows(running) == [("1", t) for t in COLUMN_TITLES], "the default columns")
+        running.wait_for(lambda: dialog_rows(running) == ([("1", t) for t in COLUMN_TITLES] +
+                                                          [("0", t) for t in HIDDEN_COLUMN_TITLES]),
+                         "the default columns")
 
     choose_columns(running, default)
     running.wait_for(lambda: cells_off_their_headers(running)[1] == COLUMN_TITLES, "the default order")

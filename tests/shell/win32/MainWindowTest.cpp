@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, OpensOnTheDatabaseSortedByTheSavedKeyWithItsArrowAndTheCo
     ASSERT_EQ(Rows(), 198);
     for (int row = 1; row < Rows(); ++row)
         EXPECT_GE(CompareTextsNoCase(Cell(row - 1, 2), Cell(row, 2)), 0) << row;
-    std::vector<int> arrows(12, -1);
+    std::vector<int> arrows(std::size_t(app->list.columnCount), -1);
     arrows[2] = 1;
     EXPECT_EQ(Arrows(List()), arrows);
     EXPECT_EQ(ListView_GetItemState(List(), 0, LVIS_SELECTED | LVIS_FOCUSED), UINT(LVIS_SELECTED | LVIS_FOCUSED));
@@ -259,9 +259,9 @@ TEST_F(MainWindowTest, AFileDroppedDuringALoadIsLoadedAfterIt) {
     PostMessageW(main->window, UM_RELOAD, 0, 0);
     ASSERT_TRUE(WaitForLoads(3));
     EXPECT_TRUE(during.fired);
-    // The hook runs between rows, so it last sees a load one row before its end:
-    EXPECT_EQ(during.mostRowsOfLoad[1], 399);   // the running load read on to its end,
-    EXPECT_EQ(during.mostRowsOfLoad[2], 9);     // then the dropped file was loaded
+    // The hook runs between rows and while the rows are sorted, so it sees every row of a load:
+    EXPECT_EQ(during.mostRowsOfLoad[1], 400);   // the running load read on to its end,
+    EXPECT_EQ(during.mostRowsOfLoad[2], 10);    // then the dropped file was loaded
     // The path did not change under the running load (its title names what it read).
     EXPECT_EQ(during.pathsOfLoad[1].size(), 1u);
     EXPECT_EQ(Rows(), 10);
