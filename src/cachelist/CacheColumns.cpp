@@ -9,6 +9,7 @@
 #include "cachelist/CacheItemList.h"
 #include "i18n/StringIds.h"
 #include "platform/NumberFormat.h"
+#include "platform/Text.h"
 #include "settings/AppOptions.h"
 
 namespace {
@@ -36,10 +37,7 @@ std::u16string_view Empty(char16_t* buffer) { return std::u16string_view(buffer,
 
 // `text` copied to `buffer`, cut to `chars` - 1 characters.
 std::u16string_view Copy(std::u16string_view text, char16_t* buffer, std::int32_t chars) {
-    const std::size_t n = text.size() < std::size_t(chars - 1) ? text.size() : std::size_t(chars - 1);
-    text.copy(buffer, n);
-    buffer[n] = 0;
-    return std::u16string_view(buffer, n);
+    return std::u16string_view(buffer, platform::CopyCut(text, buffer, std::size_t(chars)));
 }
 
 std::u16string_view Grouped(std::int64_t value, char16_t* buffer, std::int32_t chars) {
@@ -48,8 +46,7 @@ std::u16string_view Grouped(std::int64_t value, char16_t* buffer, std::int32_t c
 }
 
 std::u16string_view Decimal(std::int64_t value, char16_t* buffer, std::int32_t chars) {
-    const std::string digits = std::to_string(value);
-    return Copy(std::u16string(digits.begin(), digits.end()), buffer, chars);
+    return Copy(platform::DecimalText((long long)value), buffer, chars);
 }
 
 std::u16string_view Time(const CacheItemList& list, std::int64_t stamp, char16_t* buffer, std::int32_t chars) {
