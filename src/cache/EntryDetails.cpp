@@ -5,6 +5,7 @@
 
 #include "base/Base64.h"
 #include "cache/PlistDocument.h"
+#include "platform/Text.h"
 #include "platform/Time.h"
 
 namespace {
@@ -281,6 +282,12 @@ std::u16string IsoUtcText(std::int64_t stamp) {
     put(14, t.minute, 2);
     put(17, t.second, 2);
     return text;
+}
+
+std::u16string_view HeaderValue(const std::vector<HeaderField>& headers, std::u16string_view name) {
+    for (const HeaderField& h : headers)
+        if (platform::EqualsIgnoreAsciiCase(h.name, name)) return h.value;
+    return {};
 }
 
 std::u16string JoinHeaders(const std::vector<HeaderField>& headers) {

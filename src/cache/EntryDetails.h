@@ -86,6 +86,9 @@ bool StampFromReferenceSeconds(double seconds, std::int64_t& stamp);
 // that cannot be broken into fields.
 std::u16string IsoUtcText(std::int64_t stamp);
 
+// The value of the first header named `name` (A-Z folded); a view whose
+// data() is null when there is none.
+std::u16string_view HeaderValue(const std::vector<HeaderField>& headers, std::u16string_view name);
 // Joins header fields as one line: "Name: value" joined by "; ".
 std::u16string JoinHeaders(const std::vector<HeaderField>& headers);
 // The text of a body location as the exports write it: "none", "inline",

@@ -68,12 +68,6 @@ void BodySection(std::u16string& out, const EntryDetails* d, const PaneBody& bod
 
 }  // namespace
 
-std::u16string_view HeaderValue(const std::vector<HeaderField>& headers, std::u16string_view name) {
-    for (const HeaderField& h : headers)
-        if (platform::EqualsIgnoreAsciiCase(h.name, name)) return h.value;
-    return {};
-}
-
 std::u16string EntryPaneText(const EntryRecord& record, const PaneBody& body) {
     std::u16string out;
     const EntryDetails* d = record.details;

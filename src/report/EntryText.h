@@ -36,10 +36,6 @@ struct PaneBody {
 //   then the text or the hex dump (of at most limits::kPaneHexDumpBytes).
 std::u16string EntryPaneText(const EntryRecord& record, const PaneBody& body);
 
-// The value of the first header named `name` (A-Z folded); a view whose
-// data() is null when there is none.
-std::u16string_view HeaderValue(const std::vector<HeaderField>& headers, std::u16string_view name);
-
 // Reads the body of the entry `record` names through `sink`'s body
 // connection (CacheEntrySink::OpenBodyDatabase): at most `maxBytes`
 // (limits::kPaneBodyMaxBytes in the pane) as stored, inflated to at most as
