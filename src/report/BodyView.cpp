@@ -70,12 +70,6 @@ InflateOutcome Inflate(const unsigned char* data, std::size_t size, int windowBi
     return outcome;
 }
 
-std::u16string AsciiLower(std::u16string_view text) {
-    std::u16string lower(text);
-    for (char16_t& c : lower) c = platform::FoldAscii(c);
-    return lower;
-}
-
 std::u16string_view Trim(std::u16string_view text) {
     while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == u' ' || text.back() == u'\t')) text.remove_suffix(1);
@@ -196,11 +190,12 @@ BodyView ViewBody(std::vector<unsigned char> stored, bool storedCut, std::u16str
                   std::u16string_view mimeType, std::uint64_t maxBytes) {
     BodyView view;
     view.cut = storedCut;
-    const std::u16string encoding = AsciiLower(Trim(contentEncoding));
-    const bool gzip = encoding == u"gzip" || encoding == u"x-gzip";
-    if (encoding.empty() || encoding == u"identity" || stored.empty()) {
+    const std::u16string_view encoding = Trim(contentEncoding);
+    auto is = [encoding](std::u16string_view name) { return platform::EqualsIgnoreAsciiCase(encoding, name); };
+    const bool gzip = is(u"gzip") || is(u"x-gzip");
+    if (encoding.empty() || is(u"identity") || stored.empty()) {
         view.bytes = std::move(stored);
-    } else if (gzip || encoding == u"deflate") {
+    } else if (gzip || is(u"deflate")) {
         std::vector<unsigned char> inflated;
         const InflateOutcome outcome = InflateBody(stored.data(), stored.size(), gzip, maxBytes, inflated);
         const std::u16string name = EscapeControls(Trim(contentEncoding));
@@ -225,8 +220,8 @@ BodyView ViewBody(std::vector<unsigned char> stored, bool storedCut, std::u16str
     if (const char16_t* format = SniffImageFormat(data, size)) {
         view.image = format;
     } else {
-        const std::u16string mime = AsciiLower(Trim(mimeType));
-        if (mime.rfind(u"image/", 0) == 0) view.image = u"image";
+        const std::u16string_view mime = Trim(mimeType);
+        if (platform::EqualsIgnoreAsciiCase(mime.substr(0, 6), u"image/")) view.image = u"image";
     }
     if (size == 0) {
         view.shape = BodyShape::Empty;
