@@ -11,5 +11,7 @@ void CacheEntry::Reuse() {
     contentEncoding = referer = etag = cacheControl = -1;
     entryId = -1;
     serverTime = expiresTime = lastModifiedTime = 0;
+    source = EntrySource::Main;
+    state = 0;
     details = nullptr;
 }

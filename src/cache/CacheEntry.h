@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/StringPool.h"
+#include "cache/EntrySource.h"
 
 struct EntryDetails;
 
@@ -41,6 +42,10 @@ struct CacheEntry {
     std::int64_t serverTime = 0;          // Date header; 100-ns units since 1601 UTC, 0 = none
     std::int64_t expiresTime = 0;         // Expires header
     std::int64_t lastModifiedTime = 0;    // Last-Modified header
+    EntrySource source = EntrySource::Main;   // where the row came from
+    // The database state the row was read from, as the sink numbers them
+    // (CacheEntrySink::StateOf): 0 for the current state.
+    std::uint16_t state = 0;
     // Every other field, when the scan was asked for them (valid, like the
     // texts, only while the entry is handed over; the receiver may move their
     // contents away, the scan fills them anew for the next row); null otherwise.

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cache/EntrySource.h"
 #include "itemlist/ListItem.h"
 
 // The names of the cache list's columns, by column number: the twelve it
@@ -51,6 +52,8 @@ struct CacheItem : ListItem {
     std::int32_t entryId;           // the row's entry number
     std::int32_t contentLength;     // decimal value of Content-Length; 0 when absent
     std::int32_t details;           // index of the item's EntryDetails in its list; -1 when the load read none
+    std::uint16_t state;            // the database state it was read from (CacheEntry::state)
+    EntrySource source;             // where the row came from
     std::int64_t serverTime;        // time stamps as in CacheEntry, 0 = none
     std::int64_t expiresTime;
     std::int64_t lastModifiedTime;
