@@ -16,9 +16,13 @@
 // file is refused, and a side file that is none is read as absent.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "cache/EntrySource.h"
 #include "cache/EvidenceSet.h"
 
 struct CacheEntry;
@@ -73,6 +77,22 @@ private:
     sqlite3_stmt* handle_ = nullptr;
 };
 
+// One state of a cache database that rows can be read from. The sink of a
+// load numbers the states its rows came from (CacheEntry::state): 0 is the
+// current state, what SQLite shows.
+struct DatabaseState {
+    enum class Kind : std::uint8_t {
+        Current,         // the database with its "-wal" applied, as SQLite shows it
+        MainFileAlone,   // the main file without its log: the state before the log's first commit
+        LogCut,          // the main file with the log cut after one of its commits
+        Recovered,       // the records recovered from the main file's free pages (the sink holds them)
+        BodyFile,        // one file in fsCachedData that no row names
+    };
+    Kind kind = Kind::Current;
+    std::uint64_t logBytes = 0;   // LogCut: the log's first bytes that make the state
+    std::u16string bodyFile;      // BodyFile: the file's name in fsCachedData
+};
+
 // What a scan reads beyond the twelve fields of the list (cache/EntryDetails.h).
 enum class EntryDetailLevel : std::uint8_t {
     None,          // the twelve fields alone
@@ -119,24 +139,32 @@ public:
     // only when it is a regular file standing in that folder itself (not a
     // symbolic link or reparse point, and the folder none either) and no
     // larger than limits::kBodyFileMaxBytes. Nothing is written there.
-    bool ExtractBody(std::int32_t entryId, const char16_t* targetPath, BodyResult* result = nullptr);
+    //
+    // Each of these reads entry `entryId` of database state `state`
+    // (CacheEntry::state; see `states`): 0 is the current state. A state
+    // holding one body file (DatabaseState::BodyFile) reads that file, and
+    // `entryId` does not matter.
+    bool ExtractBody(std::int32_t entryId, const char16_t* targetPath, BodyResult* result = nullptr,
+                     std::uint32_t state = 0);
     // The cached body of entry `entryId` into `body`, by the rules of
     // ExtractBody, when it is at most `maxBytes`; false (with `body` empty)
     // without a connection, a row or a body, or when it cannot be read or is larger.
-    bool ReadBody(std::int32_t entryId, std::uint64_t maxBytes, std::vector<unsigned char>& body);
+    bool ReadBody(std::int32_t entryId, std::uint64_t maxBytes, std::vector<unsigned char>& body,
+                  std::uint32_t state = 0);
     // The first `maxBytes` bytes of the cached body of entry `entryId` (all
     // of it when it is no larger) into `body`, by the rules of ExtractBody,
     // and its whole size into `fullBytes`: a body larger than `maxBytes` is
     // read cut, never whole. False (with `body` empty, `fullBytes` 0) without
     // a connection, a row or a body, or when it cannot be read.
     bool ReadBodyStart(std::int32_t entryId, std::uint64_t maxBytes, std::vector<unsigned char>& body,
-                       std::uint64_t& fullBytes);
+                       std::uint64_t& fullBytes, std::uint32_t state = 0);
     // Every field of entry `entryId` as a scan at EntryDetailLevel::Fields
     // reads it (the same reading: the row's columns, request, response, where
     // the body is and its size), and with `fingerprint` its body's SHA-256 as
     // at EntryDetailLevel::Fingerprint, through the body connection.
     // False, with `details` cleared, without a connection or a row.
-    bool ReadEntryDetails(std::int32_t entryId, EntryDetails& details, bool fingerprint = false);
+    bool ReadEntryDetails(std::int32_t entryId, EntryDetails& details, bool fingerprint = false,
+                          std::uint32_t state = 0);
     // Closes the body connection, if any.
     void CloseBodyDatabase();
     // The evidence of the database last given to OpenBodyDatabase; empty
@@ -150,6 +178,13 @@ public:
     void CloseScan();
 
     sqlite3* bodyDatabase = nullptr;
+    // The states of the database that the rows of the last load came from,
+    // by CacheEntry::state: [0] is the current state. The load that reads
+    // more than the current state sets them (cache/EvidenceScan.h), with the
+    // records recovered from free pages in `recovered`; the body connection
+    // opens an earlier state when a body or detail of it is asked for.
+    std::vector<DatabaseState> states{DatabaseState{}};
+    std::shared_ptr<SqliteConnection> recovered;
     // What the scan reads of each row besides the twelve fields; with more
     // than None each entry it hands over carries its details.
     EntryDetailLevel detailLevel = EntryDetailLevel::None;
@@ -159,19 +194,54 @@ public:
     SqliteConnection scanDatabase;
     SqliteStatement scanStatement;
 
+    // The connection that reads state `state`: the body connection for 0,
+    // an earlier state opened on first use; null without a body connection,
+    // for a state of a body file and for a number no state has.
+    sqlite3* DatabaseOf(std::uint32_t state);
+    // The state's body file (DatabaseState::BodyFile), null for any other.
+    const std::u16string* BodyFileOf(std::uint32_t state) const;
+    // The body files' folder of the open database, its separator included.
+    const std::u16string& bodyFileFolder() const { return bodyFileFolder_; }
+
 private:
-    BodyResult ExtractBodyTo(std::int32_t entryId, const char16_t* targetPath);
-    // The statement selecting the body of `entryId` (with where it is kept,
-    // `saysWhere`, in today's schema); null when it cannot be prepared.
-    sqlite3_stmt* PrepareBodyStatement(std::int32_t entryId, bool& saysWhere);
+    BodyResult ExtractBodyTo(std::int32_t entryId, const char16_t* targetPath, std::uint32_t state);
+    // The statement selecting the body of `entryId` in `db` (with where it
+    // is kept, `saysWhere`, in today's schema); null when it cannot be prepared.
+    sqlite3_stmt* PrepareBodyStatement(sqlite3* db, std::int32_t entryId, bool& saysWhere);
     // ReadBody and ReadBodyStart: with `cut`, a larger body is read up to
     // `maxBytes`; without, it is not read at all.
     bool ReadBodyPart(std::int32_t entryId, std::uint64_t maxBytes, bool cut, std::vector<unsigned char>& body,
-                      std::uint64_t& fullBytes);
+                      std::uint64_t& fullBytes, std::uint32_t state);
+
+    std::u16string bodyPath_;   // the database given to OpenBodyDatabase
+    std::vector<std::unique_ptr<SqliteConnection>> stateDatabases_;   // by state; [0] unused
 
     std::u16string bodyFileFolder_;   // the body files' folder of the open database, separator included
     EvidenceSet evidence_;
 };
+
+// How a scan reads one state of a database (ScanCacheRows).
+struct ScanPlan {
+    std::uint32_t state = 0;                   // CacheEntry::state of its rows
+    EntrySource source = EntrySource::Main;    // CacheEntry::source of its rows
+    // Rows of the current state that exist only with the log applied: given source Log.
+    const std::unordered_set<std::int32_t>* logEntries = nullptr;
+    // When given, only these entries are read.
+    const std::unordered_set<std::int32_t>* only = nullptr;
+    // When given, a row whose blobs hash (BlobPairHash) to the value given
+    // for its entry is a copy of a row already shown, and is left out.
+    const std::unordered_map<std::int32_t, std::uint64_t>* copiesOf = nullptr;
+};
+
+// A hash of a row's response and request objects, to tell copies of one row apart from other rows.
+std::uint64_t BlobPairHash(const void* response, int responseBytes, const void* request, int requestBytes);
+
+// Scans the rows of the open connection `db` (of the database at `path`,
+// beside which the body files lie) into the sink as ScanCacheDatabase does,
+// by `plan`. The sink's scan statement is used; the connection stays the
+// caller's. Rows of the plan's source are counted into `counts` when given.
+bool ScanCacheRows(CacheEntrySink& sink, sqlite3* db, const char16_t* path, const ScanPlan& plan,
+                   std::u16string* problem, SourceCounts* counts = nullptr);
 
 // Reads every row of the blob table of the database at `path` into
 // sink.AddEntry (with the entry's details as sink.detailLevel asks: the
@@ -185,8 +255,21 @@ private:
 // opened (missing, no regular file), has no blob table or fails while it is
 // read. On false, `problem` (when given) receives the reason in words.
 // `note` (when given) receives CacheSideFileNote of the path.
+// `plan` (when given) says how: the state is the current one.
 bool ScanCacheDatabase(CacheEntrySink& sink, const char16_t* path, std::u16string* problem = nullptr,
-                       std::u16string* note = nullptr);
+                       std::u16string* note = nullptr, const ScanPlan* plan = nullptr, SourceCounts* counts = nullptr);
+
+// Where the body files of the database at `path` lie: the folder
+// "fsCachedData" beside it, its separator included.
+std::u16string BodyFileFolderOf(const char16_t* path);
+
+// Every field of the body file `name` in `folder` (its separator included)
+// that a body file without a row has: where the body is, its size, its
+// time, the MIME type sniffed from its first bytes and (with `fingerprint`)
+// its SHA-256. False, with the details cleared, when it is no regular file
+// standing in the folder itself or the name is no plain name.
+bool ReadBodyFileDetails(const std::u16string& folder, const std::u16string& name, bool fingerprint,
+                         EntryDetails& details);
 
 // What the reader set aside beside the database at `path`: a "-wal" or
 // "-journal" that exists but is no regular file (a pipe, a folder, a device)
@@ -204,13 +287,16 @@ std::int64_t CountCacheRows(const char16_t* path);
 // (a missing file, no regular file, an empty path). Close with sqlite3_close. `readAhead`
 // reads the file in blocks (cache/ReadAheadFile.h): for whole-table scans;
 // lookups of single rows read only the pages they need.
-sqlite3* OpenCacheDatabase(const char16_t* path, bool readAhead = false);
+// With `state`, an earlier state of the database (DatabaseState::MainFileAlone
+// or LogCut; null for another kind, and for a cut of a database without a log).
+sqlite3* OpenCacheDatabase(const char16_t* path, bool readAhead = false, const DatabaseState* state = nullptr);
 // The "file:" URI with which OpenCacheDatabase opens `path`: the path as
 // UTF-8, percent-encoded but for letters, digits, "-._~/:"; on Windows '\\'
 // is written as '/' and a drive path as "file:///C:/...", but a path in the
 // long-path form keeps its backslashes ("file:///%5C%5C%3F%5CC:%5C...").
-// With `immutable`, "?immutable=1" follows.
-std::string CacheDatabaseUri(const char16_t* path, bool immutable);
+// With `immutable`, "?immutable=1" follows; else with `logBytes` >= 0,
+// "?logbytes=N" (the log cut after its first N bytes, cache/ReadOnlyFile.h).
+std::string CacheDatabaseUri(const char16_t* path, bool immutable, long long logBytes = -1);
 
 // The statement that selects the body of entry `entryId`; `withPlace` adds
 // the isDataOnFS column of today's caches as the second result column.

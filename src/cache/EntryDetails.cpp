@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include "base/Base64.h"
 #include "cache/PlistDocument.h"
@@ -309,4 +311,95 @@ const char16_t* BodyLocationName(BodyLocation location) {
     case BodyLocation::None: break;
     }
     return u"none";
+}
+
+namespace {
+
+bool StartsWith(const unsigned char* bytes, std::size_t count, std::string_view prefix, std::size_t at = 0) {
+    return count >= at + prefix.size() && std::memcmp(bytes + at, prefix.data(), prefix.size()) == 0;
+}
+
+// Whether the bytes start with `tag` after white space, letters compared A-Z folded.
+bool StartsWithTag(const unsigned char* bytes, std::size_t count, std::string_view tag) {
+    std::size_t at = 0;
+    if (StartsWith(bytes, count, "\xEF\xBB\xBF")) at = 3;
+    while (at < count && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n')) ++at;
+    if (count - at < tag.size()) return false;
+    for (std::size_t i = 0; i < tag.size(); ++i) {
+        unsigned char c = bytes[at + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+        if (c != static_cast<unsigned char>(tag[i])) return false;
+    }
+    return true;
+}
+
+// Whether the bytes read as UTF-8 text: no NUL, no control character but
+// white space, every sequence well formed (one cut at the end allowed).
+bool LooksLikeUtf8Text(const unsigned char* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count;) {
+        const unsigned char c = bytes[i];
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') return false;
+            if (c == 0x7F) return false;
+            ++i;
+            continue;
+        }
+        const std::size_t length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+        if (length == 0 || c > 0xF4) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if (i + k >= count) return true;   // cut at the end of what was read
+            if ((bytes[i + k] & 0xC0) != 0x80) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+}  // namespace
+
+const char16_t* SniffMimeType(const unsigned char* b, std::size_t n) {
+    if (!b || n == 0) return u"application/octet-stream";
+    struct Signature {
+        std::string_view bytes;
+        std::size_t at;
+        const char16_t* type;
+    };
+    static const Signature kSignatures[] = {
+        {"\x89PNG\r\n\x1A\n", 0, u"image/png"},
+        {"\xFF\xD8\xFF", 0, u"image/jpeg"},
+        {"GIF87a", 0, u"image/gif"},
+        {"GIF89a", 0, u"image/gif"},
+        {"WEBP", 8, u"image/webp"},   // after "RIFF" and a size, checked below
+        {std::string_view("\x00\x00\x01\x00", 4), 0, u"image/x-icon"},
+        {"ftypavif", 4, u"image/avif"},
+        {"ftypheic", 4, u"image/heic"},
+        {"ftyp", 4, u"video/mp4"},
+        {"wOFF", 0, u"font/woff"},
+        {"wOF2", 0, u"font/woff2"},
+        {std::string_view("\x00\x01\x00\x00\x00", 5), 0, u"font/ttf"},
+        {"OTTO", 0, u"font/otf"},
+        {"%PDF-", 0, u"application/pdf"},
+        {"\x1F\x8B", 0, u"application/gzip"},
+        {"PK\x03\x04", 0, u"application/zip"},
+        {"bplist00", 0, u"application/x-bplist"},
+        {std::string_view("\x00" "asm", 4), 0, u"application/wasm"},
+        {"ID3", 0, u"audio/mpeg"},
+        {"OggS", 0, u"audio/ogg"},
+        {"\x1A\x45\xDF\xA3", 0, u"video/webm"},
+    };
+    for (const Signature& s : kSignatures) {
+        if (!StartsWith(b, n, s.bytes, s.at)) continue;
+        if (s.at == 8 && !StartsWith(b, n, "RIFF")) continue;
+        return s.type;
+    }
+    // "BM", the file's size, then four reserved bytes that are 0 (which no text has).
+    if (n >= 14 && b[0] == 'B' && b[1] == 'M' && b[6] == 0 && b[7] == 0 && b[8] == 0 && b[9] == 0) return u"image/bmp";
+    if (StartsWithTag(b, n, "<!doctype html") || StartsWithTag(b, n, "<html") || StartsWithTag(b, n, "<head") ||
+        StartsWithTag(b, n, "<body"))
+        return u"text/html";
+    if (StartsWithTag(b, n, "<svg")) return u"image/svg+xml";
+    if (StartsWithTag(b, n, "<?xml")) return u"application/xml";
+    if (!LooksLikeUtf8Text(b, n)) return u"application/octet-stream";
+    if (StartsWithTag(b, n, "{") || StartsWithTag(b, n, "[")) return u"application/json";
+    return u"text/plain";
 }

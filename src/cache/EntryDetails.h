@@ -64,6 +64,7 @@ struct EntryDetails {
     std::u16string bodyFile;                      // the name in fsCachedData (File, Missing)
     std::optional<std::uint64_t> bodySize;        // bytes
     std::string bodySha256;                       // 64 lower-case hex digits; empty when not computed
+    std::int64_t bodyFileTime = 0;                // a body file without a row: its last write (stamp); 0 otherwise
 
     // Back to the empty state, keeping storage.
     void Clear();
@@ -89,6 +90,10 @@ std::u16string IsoUtcText(std::int64_t stamp);
 // The value of the first header named `name` (A-Z folded); a view whose
 // data() is null when there is none.
 std::u16string_view HeaderValue(const std::vector<HeaderField>& headers, std::u16string_view name);
+// The MIME type of a body by its first bytes: images, fonts, archives,
+// documents and markup by their signatures, UTF-8 text as "text/plain",
+// anything else "application/octet-stream".
+const char16_t* SniffMimeType(const unsigned char* bytes, std::size_t count);
 // Joins header fields as one line: "Name: value" joined by "; ".
 std::u16string JoinHeaders(const std::vector<HeaderField>& headers);
 // The text of a body location as the exports write it: "none", "inline",

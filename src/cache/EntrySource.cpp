@@ -10,3 +10,14 @@ const char16_t* EntrySourceName(EntrySource source) {
     }
     return u"main";
 }
+
+const char16_t* EntrySourceDescription(EntrySource source) {
+    switch (source) {
+        case EntrySource::Main: return u"main database file";
+        case EntrySource::Log: return u"write-ahead log";
+        case EntrySource::LogHistory: return u"deleted: an earlier state of the write-ahead log";
+        case EntrySource::FreePages: return u"deleted: recovered from a free page";
+        case EntrySource::BodyFile: return u"body file without a row";
+    }
+    return u"main database file";
+}

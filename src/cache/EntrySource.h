@@ -19,6 +19,11 @@ constexpr int kEntrySourceCount = 5;
 // The name the exports write: "main", "log", "log-history", "free-pages", "body-file".
 const char16_t* EntrySourceName(EntrySource source);
 
+// The source in words for a reader: "main database file", "write-ahead log",
+// "deleted: an earlier state of the write-ahead log", "deleted: recovered
+// from a free page", "body file without a row".
+const char16_t* EntrySourceDescription(EntrySource source);
+
 // Whether a row of this source is a live entry of the current state.
 inline bool IsLiveSource(EntrySource source) { return source == EntrySource::Main || source == EntrySource::Log; }
 

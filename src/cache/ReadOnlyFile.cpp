@@ -15,7 +15,10 @@ namespace {
 // the wrapped VFS's own file object.
 struct ReadOnlyFile {
     sqlite3_file base;   // pMethods: this VFS's methods
-    void* padding;       // keeps the wrapped object 16-byte aligned
+    // A log presented cut (the "logbytes" parameter): only its first `limit`
+    // bytes exist; -1 for every other file. Also keeps the wrapped object
+    // 16-byte aligned.
+    sqlite3_int64 limit;
 
     sqlite3_file* inner() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
@@ -25,10 +28,25 @@ sqlite3_file* Inner(sqlite3_file* file) { return reinterpret_cast<ReadOnlyFile*>
 
 // Reading goes to the wrapped file.
 int Close(sqlite3_file* file) { return Inner(file)->pMethods->xClose(Inner(file)); }
+sqlite3_int64 Limit(sqlite3_file* file) { return reinterpret_cast<ReadOnlyFile*>(file)->limit; }
 int Read(sqlite3_file* file, void* out, int amount, sqlite3_int64 offset) {
-    return Inner(file)->pMethods->xRead(Inner(file), out, amount, offset);
+    const sqlite3_int64 limit = Limit(file);
+    if (limit < 0 || offset + amount <= limit)
+        return Inner(file)->pMethods->xRead(Inner(file), out, amount, offset);
+    // Past the cut, as past the end of a file: the missing part reads as zeros.
+    const int inside = offset >= limit ? 0 : int(limit - offset);
+    if (inside > 0) {
+        const int rc = Inner(file)->pMethods->xRead(Inner(file), out, inside, offset);
+        if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return rc;
+    }
+    std::memset(static_cast<unsigned char*>(out) + inside, 0, std::size_t(amount - inside));
+    return SQLITE_IOERR_SHORT_READ;
 }
-int FileSize(sqlite3_file* file, sqlite3_int64* size) { return Inner(file)->pMethods->xFileSize(Inner(file), size); }
+int FileSize(sqlite3_file* file, sqlite3_int64* size) {
+    const int rc = Inner(file)->pMethods->xFileSize(Inner(file), size);
+    if (rc == SQLITE_OK && Limit(file) >= 0 && *size > Limit(file)) *size = Limit(file);
+    return rc;
+}
 int Unlock(sqlite3_file* file, int level) { return Inner(file)->pMethods->xUnlock(Inner(file), level); }
 int CheckReservedLock(sqlite3_file* file, int* out) {
     return Inner(file)->pMethods->xCheckReservedLock(Inner(file), out);
@@ -96,6 +114,7 @@ bool IsRegularFile(const char* name) {
 int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
     ReadOnlyFile& f = *reinterpret_cast<ReadOnlyFile*>(file);
     std::memset(&f, 0, sizeof f);
+    f.limit = -1;
     if (!name || !(flags & kReadableKinds)) return SQLITE_CANTOPEN;
     if (!IsRegularFile(name)) return SQLITE_CANTOPEN;
     int readOnly = (flags & ~kWritingFlags) | SQLITE_OPEN_READONLY;
@@ -106,6 +125,11 @@ int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int*
     // sets its own only when its open succeeded.
     if (!f.inner()->pMethods) return rc == SQLITE_OK ? SQLITE_CANTOPEN : rc;
     f.base.pMethods = &kMethods;
+    // An earlier state of the database: the log cut after one of its commits.
+    if (flags & SQLITE_OPEN_WAL) {
+        const sqlite3_int64 cut = sqlite3_uri_int64(name, "logbytes", -1);
+        if (cut >= 0) f.limit = cut;
+    }
     // The flags SQLite reads back: a read-only log is one SQLite never writes.
     if (outFlags) *outFlags = opened | SQLITE_OPEN_READONLY;
     return rc;

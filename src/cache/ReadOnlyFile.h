@@ -31,6 +31,11 @@
 //   log has grown or been restarted since, rebuilding it when it has. What
 //   is read is therefore always what the "-wal" file itself holds.
 //
+// An earlier state of a database in WAL mode is read by giving the open the
+// URI parameter "logbytes=N": the log is then presented as if it ended after
+// its first N bytes (a cut after one of its commits, cache/WalLog.h), its
+// frames and checksums as they are, so that SQLite validates them as always.
+//
 // A database with no "-wal" file beside it is opened as immutable (see
 // OpenCacheDatabase): a WAL-mode database would otherwise make SQLite
 // create the log, which this VFS refuses.

@@ -182,6 +182,10 @@ const CacheColumnDef kCacheColumns[] = {
      TEXT { return Headers(Details(list, item).requestHeaders, buffer, chars); }, nullptr},
     {kStrColumnResponseHeaders, 250, true, Level::Fields,
      TEXT { return Headers(Details(list, item).responseHeaders, buffer, chars); }, nullptr},
+    // Where the row came from; empty when the load did not tell.
+    {kStrColumnSource, 90, true, Level::None,
+     TEXT { return list.sourcesRead ? Copy(EntrySourceName(item.source), buffer, chars) : Empty(buffer); },
+     COMPARE { return Order(std::int32_t(a.source), std::int32_t(b.source)); }, true},
 };
 
 #undef TEXT

@@ -29,6 +29,7 @@ struct CacheColumnDef {
                                 std::int32_t chars);
     // The typed order of two items (negative, 0, positive); null: by text.
     std::int32_t (*compare)(const CacheItemList& list, const CacheItem& a, const CacheItem& b);
+    bool needsSources = false;       // a load tells the rows' sources apart for it (cache/EvidenceScan.h)
 };
 
 // The table, in column-number order, and its size.

@@ -38,6 +38,7 @@ enum CacheColumn : std::int32_t {
     kColumnBodySha256 = 20,
     kColumnRequestHeaders = 21,
     kColumnResponseHeaders = 22,
+    kColumnSource = 23,
 };
 
 struct CacheItem : ListItem {

@@ -23,6 +23,7 @@
 #include "base/StringInterner.h"
 #include "base/StringPool.h"
 #include "cache/EntryDetails.h"
+#include "cache/EvidenceScan.h"
 #include "itemlist/ItemList.h"
 #include "report/EntryRecord.h"
 
@@ -107,6 +108,8 @@ public:
     // layout, when one is bound): a column of every field asks for them, the
     // body's fingerprint for every body.
     EntryDetailLevel ShownColumnsDetailLevel();
+    // Whether a column the layout shows needs the rows' sources.
+    bool ShownColumnsNeedSources();
     // What the last load read.
     EntryDetailLevel loadedDetailLevel() const { return loadedDetailLevel_; }
 
@@ -123,6 +126,14 @@ public:
     std::u16string scanProblem;
     // What the last load set aside (CacheSideFileNote); empty when nothing.
     std::u16string scanNote;
+    // Whether a load tells the rows of the log from those of the main file
+    // even when no shown column asks for it (an export that writes each
+    // row's source). Recovering deleted rows (AppOptions::recoverDeletedRows) does too.
+    bool readSources = false;
+    // What the last load read beyond the current state, and its counts by source.
+    EvidenceScanResult lastScan;
+    // Whether the last load told the rows' sources apart.
+    bool sourcesRead = false;
     // Whether the last load opened the database and found its table (rows
     // may still have failed: see scanProblem). Nothing is written from a
     // load that did not.

@@ -36,6 +36,7 @@ struct FileFacts {
     bool identified = false;     // identity holds the file's identity (it could be told)
     FileIdentity identity;
     std::uint64_t size = 0;      // bytes of a regular file (of a sparse file: its length, not what it takes on disk)
+    std::int64_t modified = 0;   // last write, in 100-ns units since 1601 UTC; 0 when it cannot be told
 };
 
 // What stands at `path`. With `followLinks` a symbolic link (on Windows a
@@ -47,6 +48,16 @@ FileFacts LookUpFile(std::u16string_view path, bool followLinks = true);
 // out), links not followed. False when the folder cannot be read; `out` then
 // holds what was found before.
 bool FolderEntryIdentities(std::u16string_view path, std::vector<FileIdentity>& out);
+
+// One entry of a folder, looked at without following a link.
+struct FolderEntry {
+    std::u16string name;
+    FileFacts facts;
+};
+// The entries of the folder at `path` ("." and ".." left out), links not
+// followed, in the order the system lists them. False when the folder cannot
+// be read; `out` then holds what was found before.
+bool ListFolder(std::u16string_view path, std::vector<FolderEntry>& out);
 
 // The path at which creating a file at `path` would make it. On POSIX that is
 // `path`, or, when a symbolic link stands there that leads to nothing yet,

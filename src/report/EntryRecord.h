@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "cache/CacheDatabase.h"
+#include "cache/EntrySource.h"
 #include "cache/EntryDetails.h"
 #include "itemlist/ListItem.h"
 
 struct EntryRecord {
     std::int32_t entryId = -1;
+    std::uint32_t state = 0;                    // the database state it was read from (CacheEntry::state)
+    std::optional<EntrySource> source;          // where the row came from, when the load told it
     // A view whose data() is null: the value never arrived.
     std::u16string_view url, fileName, contentType, server, contentEncoding, referrer, etag, cacheControl;
     std::optional<std::int64_t> contentLength;

@@ -82,7 +82,8 @@ std::u16string EntryPaneText(const EntryRecord& record, const PaneBody& body) {
         Line(out, u"(the entry's details could not be read)");
     }
     out += u'\n';
-    Line(out, u"Entry ID: " + platform::DecimalText(record.entryId));
+    if (record.entryId >= 0) Line(out, u"Entry ID: " + platform::DecimalText(record.entryId));
+    if (record.source) Line(out, u"Source: " + std::u16string(EntrySourceDescription(*record.source)));
     if (d) {
         std::u16string cachedAt = IsoUtcText(d->cachedAtTime);
         if (cachedAt.empty()) cachedAt = d->cachedAt ? EscapeControls(*d->cachedAt) : std::u16string(u"(none)");
@@ -99,7 +100,7 @@ std::u16string EntryPaneText(const EntryRecord& record, const PaneBody& body) {
 PaneBody ReadPaneBody(CacheEntrySink& sink, const EntryRecord& record, std::uint64_t maxBytes) {
     PaneBody body;
     std::vector<unsigned char> stored;
-    if (!sink.ReadBodyStart(record.entryId, maxBytes, stored, body.fullBytes)) return body;
+    if (!sink.ReadBodyStart(record.entryId, maxBytes, stored, body.fullBytes, record.state)) return body;
     body.read = true;
     const EntryDetails* d = record.details;
     const std::u16string_view encoding = d ? HeaderValue(d->responseHeaders, u"Content-Encoding") : record.contentEncoding;

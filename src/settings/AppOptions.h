@@ -28,6 +28,10 @@ struct AppOptions {
     std::int32_t neutraliseFormulas = 0;
     // "ShowDetailsPane": the details pane below the list (off: the list alone).
     std::int32_t showDetailsPane = 0;
+    // "RecoverDeletedRows": a load also reads the rows deleted since an
+    // earlier commit of the log, the records on the database's free pages and
+    // the body files without a row (off: the rows SQLite shows).
+    std::int32_t recoverDeletedRows = 0;
     CopyOptions copy;
     // The advanced options dialog edits cacheDbFilename .. rememberFilename as one block.
     char16_t cacheDbFilename[limits::kPathChars + 2] = {};   // "CacheDBFilename"

@@ -40,6 +40,7 @@ void ExchangeOptions(ConfigStore& store, AppOptions& o) {
     store.ExchangeBool(u"ShowTimeInGMT", o.showTimeInGmt, 0);
     store.ExchangeBool(u"NeutraliseFormulas", o.neutraliseFormulas, 0);
     store.ExchangeBool(u"ShowDetailsPane", o.showDetailsPane, 0);
+    store.ExchangeBool(u"RecoverDeletedRows", o.recoverDeletedRows, 0);
     ExchangePath(store, u"CopyFilesFolder", o.copy.copyFilesFolder);
     store.ExchangeBool(u"NewNameIfExist", o.copy.newNameIfExist, 1);
     store.ExchangeBool(u"UseWebSiteDirStructure", o.copy.useWebSiteDirStructure, 0);

@@ -121,10 +121,10 @@ TEST_F(CacheItemListTest, InitializeBuildsTheColumnsOfTheTableTheNewOnesHidden) 
         {"Cached At", 120},      {"Status", 60},           {"Method", 60},
         {"Response Time", 120},  {"Storage Policy", 60},   {"Partition", 120},
         {"Body Location", 120},  {"Body Size", 80},        {"Body SHA-256", 200},
-        {"Request Headers", 250}, {"Response Headers", 250},
+        {"Request Headers", 250}, {"Response Headers", 250}, {"Source", 90},
     };
-    ASSERT_EQ(list.columnCount, 23);
-    for (std::int32_t c = 0; c < 23; ++c) {
+    ASSERT_EQ(list.columnCount, 24);
+    for (std::int32_t c = 0; c < 24; ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(list.columns[c].id, c);
         EXPECT_EQ(list.columns[c].mask, 6);

@@ -31,6 +31,8 @@ FileFacts FactsOf(const struct stat& st) {
     } else {
         facts.kind = FileKind::Other;
     }
+    // Seconds from 1601 to 1970: 11 644 473 600.
+    facts.modified = (std::int64_t(st.st_mtim.tv_sec) + 11644473600LL) * 10000000LL + st.st_mtim.tv_nsec / 100;
     return facts;
 }
 
@@ -46,7 +48,11 @@ FileFacts LookUpFile(std::u16string_view path, bool followLinks) {
     return FactsOf(st);
 }
 
-bool FolderEntryIdentities(std::u16string_view path, std::vector<FileIdentity>& out) {
+namespace {
+
+// Calls take(name, stat) for each entry of the folder at `path`, links not followed.
+template <typename Take>
+bool EachFolderEntry(std::u16string_view path, Take take) {
     const std::string name = WideToUtf8(path);
     // O_NONBLOCK: a pipe standing where the folder was expected is not waited on.
     const int fd = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
@@ -61,10 +67,24 @@ bool FolderEntryIdentities(std::u16string_view path, std::vector<FileIdentity>& 
         if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
         struct stat st;
         if (fstatat(dirfd(folder), n, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        out.push_back(FileIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)});
+        take(n, st);
     }
     closedir(folder);
     return true;
+}
+
+}  // namespace
+
+bool FolderEntryIdentities(std::u16string_view path, std::vector<FileIdentity>& out) {
+    return EachFolderEntry(path, [&out](const char*, const struct stat& st) {
+        out.push_back(FileIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)});
+    });
+}
+
+bool ListFolder(std::u16string_view path, std::vector<FolderEntry>& out) {
+    return EachFolderEntry(path, [&out](const char* name, const struct stat& st) {
+        out.push_back(FolderEntry{Utf8ToWide(name), FactsOf(st)});
+    });
 }
 
 std::u16string CreationPath(std::u16string_view path) {

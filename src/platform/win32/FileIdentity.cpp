@@ -26,6 +26,10 @@ FileKind KindOf(DWORD attributes, bool followLinks) {
     return FileKind::Regular;
 }
 
+std::int64_t Stamp(const FILETIME& time) {
+    return std::int64_t((std::uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+}
+
 }  // namespace
 
 FileFacts LookUpFile(std::u16string_view path, bool followLinks) {
@@ -41,6 +45,7 @@ FileFacts LookUpFile(std::u16string_view path, bool followLinks) {
         facts.kind = KindOf(data.dwFileAttributes, followLinks);
         if (facts.kind == FileKind::Regular)
             facts.size = (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        facts.modified = Stamp(data.ftLastWriteTime);
         return facts;
     }
     const DWORD type = GetFileType(h);
@@ -52,6 +57,7 @@ FileFacts LookUpFile(std::u16string_view path, bool followLinks) {
         facts.kind = type == FILE_TYPE_DISK ? KindOf(info.dwFileAttributes, followLinks) : FileKind::Other;
         if (facts.kind == FileKind::Regular)
             facts.size = (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+        facts.modified = Stamp(info.ftLastWriteTime);
     } else {
         facts.kind = FileKind::Other;
     }
@@ -59,7 +65,11 @@ FileFacts LookUpFile(std::u16string_view path, bool followLinks) {
     return facts;
 }
 
-bool FolderEntryIdentities(std::u16string_view path, std::vector<FileIdentity>& out) {
+namespace {
+
+// Calls take(name, facts) for each entry of the folder at `path`, links not followed.
+template <typename Take>
+bool EachFolderEntry(std::u16string_view path, Take take) {
     std::u16string folder(path);
     if (!folder.empty() && folder.back() != u'\\' && folder.back() != u'/') folder += u'\\';
     WIN32_FIND_DATAW found;
@@ -68,11 +78,24 @@ bool FolderEntryIdentities(std::u16string_view path, std::vector<FileIdentity>& 
     do {
         const wchar_t* n = found.cFileName;
         if (n[0] == L'.' && (n[1] == 0 || (n[1] == L'.' && n[2] == 0))) continue;
-        const FileFacts facts = LookUpFile(folder + U(n), false);
-        if (facts.identified) out.push_back(facts.identity);
+        take(std::u16string(U(n)), LookUpFile(folder + U(n), false));
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return true;
+}
+
+}  // namespace
+
+bool FolderEntryIdentities(std::u16string_view path, std::vector<FileIdentity>& out) {
+    return EachFolderEntry(path, [&out](const std::u16string&, const FileFacts& facts) {
+        if (facts.identified) out.push_back(facts.identity);
+    });
+}
+
+bool ListFolder(std::u16string_view path, std::vector<FolderEntry>& out) {
+    return EachFolderEntry(path, [&out](const std::u16string& name, const FileFacts& facts) {
+        out.push_back(FolderEntry{name, facts});
+    });
 }
 
 std::u16string CreationPath(std::u16string_view path) {

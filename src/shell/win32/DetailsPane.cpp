@@ -129,7 +129,7 @@ void DetailsPane::Reset() {
     Layout(area_);
 }
 
-void DetailsPane::ShowEntry(const char16_t* databasePath, const EntryRecord* record) {
+void DetailsPane::ShowEntry(const char16_t* databasePath, const EntryRecord* record, const CacheEntrySink* rows) {
     if (!visible_) return;
     if (!record) {
         if (shownEntry_ == -1) return;
@@ -139,20 +139,25 @@ void DetailsPane::ShowEntry(const char16_t* databasePath, const EntryRecord* rec
         Layout(area_);
         return;
     }
-    if (record->entryId == shownEntry_) return;
+    if (record->entryId == shownEntry_ && record->state == shownState_) return;
     const std::u16string path = databasePath ? databasePath : u"";
     if (!sink_.bodyDatabase || path != sinkPath_) {
         sink_.OpenBodyDatabase(path.c_str());
         sinkPath_ = path;
     }
+    if (rows) {
+        sink_.states = rows->states;
+        sink_.recovered = rows->recovered;
+    }
     EntryDetails details;
     EntryRecord entry = *record;
-    entry.details = sink_.ReadEntryDetails(record->entryId, details) ? &details : nullptr;
+    entry.details = sink_.ReadEntryDetails(record->entryId, details, false, record->state) ? &details : nullptr;
     PaneBody body;
     if (entry.details && entry.details->bodyLocation != BodyLocation::None)
         body = ReadPaneBody(sink_, entry, limits::kPaneBodyMaxBytes);
     ++entriesRead_;
     shownEntry_ = record->entryId;
+    shownState_ = record->state;
 
     DropImage();
     if (body.read && !body.view.image.empty() && DecodeImage(body.view.bytes)) {

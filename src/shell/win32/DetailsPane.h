@@ -48,8 +48,9 @@ public:
     void FocusMoved();
     // Shows `record` (null: nothing) of the database at `databasePath`,
     // reading its details and the start of its body. The same entry as the
-    // one shown is not read again.
-    void ShowEntry(const char16_t* databasePath, const EntryRecord* record);
+    // one shown is not read again. `rows` (when given) is the sink that
+    // loaded the rows: the states they came from are read as it reads them.
+    void ShowEntry(const char16_t* databasePath, const EntryRecord* record, const CacheEntrySink* rows = nullptr);
     // A new load begins: the connection is closed and nothing is shown.
     void Reset();
     // An accelerator while the pane's text has the focus: Copy Selected
@@ -85,5 +86,6 @@ private:
     CacheEntrySink sink_;            // the pane's own read-only connection
     std::u16string sinkPath_;        // the database it is open on
     std::int32_t shownEntry_ = -1;
+    std::uint32_t shownState_ = 0;   // the state of the entry shown (CacheEntry::state)
     std::int32_t entriesRead_ = 0;
 };

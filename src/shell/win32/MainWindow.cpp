@@ -546,7 +546,7 @@ void MainWindow::ShowFocusedDetails() {
     EntryRecord record;
     const ListItem* item = app.list.ItemAtRow(app.list.FocusedRow());
     const bool found = item && app.list.EntryRecordOf(item, record);
-    detailsPane.ShowEntry(app.options.cacheDbFilename, found ? &record : nullptr);
+    detailsPane.ShowEntry(app.options.cacheDbFilename, found ? &record : nullptr, &app.list);
 }
 
 void MainWindow::RunWhatWaited() {
