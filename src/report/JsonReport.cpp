@@ -161,7 +161,18 @@ bool WriteJsonLine(ItemList& list, ReportOutput& output, const ListItem* item) {
     static std::string out;   // one thread writes reports
     out.assign("{");
     Key(out, "entry_id");
-    out += std::to_string(r.entryId);
+    if (r.entryId >= 0)
+        out += std::to_string(r.entryId);
+    else
+        Null(out);   // a body file without a row
+    Key(out, "source");
+    if (r.source) {
+        out += '"';
+        AppendAscii(out, EntrySourceName(*r.source));
+        out += '"';
+    } else {
+        Null(out);
+    }
     Key(out, "url");
     TextOrNull(out, r.url);
     Key(out, "filename");

@@ -161,9 +161,13 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
 
     // The formats of whole entries read every field, and each body's
     // fingerprint (JSON Lines) or the body itself when it is written (HAR).
-    if (format != 0 && ReportFormatIsWholeEntries(ReportFormat(format)))
+    if (format != 0 && ReportFormatIsWholeEntries(ReportFormat(format))) {
         list.detailLevel = ReportFormat(format) == ReportFormat::JsonLines ? EntryDetailLevel::Fingerprint
                                                                            : EntryDetailLevel::Fields;
+        list.readSources = true;   // each entry says where it came from
+    }
+    // Every row the files hold, by the setting or the switch.
+    if (line.Find(u"/recover") >= 0) app.options.recoverDeletedRows = 1;
 
     TerminalProgress progress(app.options.cacheDbFilename, format != 0 ? line.Arg(fileIndex) : u"");
     // No wait cursor: the run has no window to show one over, and on Wine

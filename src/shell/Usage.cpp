@@ -15,7 +15,7 @@ constexpr KnownSwitch kOtherSwitches[] = {
     {u"/sort", true},         {u"/nosort", false},       {u"/loadfile", true},
     {u"/nosaveload", false},  {u"/savelangfile", false}, {u"/deleteregkey", false},
     {u"/copycachefiles", true},
-    {u"/neutraliseformulas", false},
+    {u"/neutraliseformulas", false}, {u"/recover", false},
 };
 
 // 1 + the arguments the token takes when it is a switch; 0 when it is none.
@@ -76,6 +76,12 @@ std::u16string_view UsageText() {
            u"                         with = + - @ (or a tab or carriage return) with a ' in front,\n"
            u"                         so that a spreadsheet shows it as text instead of running it\n"
            u"                         (also the setting NeutraliseFormulas=1)\n"
+           u"  /recover               also read the rows deleted since an earlier commit of the\n"
+           u"                         \"-wal\" file, the records left on the database's free pages\n"
+           u"                         and the files in fsCachedData that no row names; each row's\n"
+           u"                         source (main, log, log-history, free-pages, body-file) is in\n"
+           u"                         the Source column and the JSON key \"source\" (also the setting\n"
+           u"                         RecoverDeletedRows=1)\n"
            u"  /copycachefiles <folder>\n"
            u"                         copy the cached bodies of all entries into the folder (made\n"
            u"                         when missing), by the saved copy options: flat under their\n"
