@@ -172,7 +172,24 @@ bool ScanEvidence(CacheEntrySink& sink, CacheEntrySink& bodies, const char16_t* 
 
     ScanPlan plan;
     plan.logEntries = logEntries.empty() ? nullptr : &logEntries;
-    if (!ScanCacheDatabase(sink, path, problem, note, &plan, &result.counts)) return false;
+    if (!ScanCacheDatabase(sink, path, problem, note, &plan, &result.counts)) {
+        // A log that SQLite cannot apply (pages of another database, a
+        // damaged page) must not hide the rows of the main file: when
+        // nothing was read, the main file alone is.
+        if (!hasLog || result.counts.total() != 0 || Stopping(sink)) return false;
+        const DatabaseState alone{DatabaseState::Kind::MainFileAlone};
+        sink.scanDatabase.Reset(OpenCacheDatabase(path, true, &alone));
+        std::u16string why;
+        const bool read =
+            sink.scanDatabase.Get() && ScanCacheRows(sink, sink.scanDatabase.Get(), path, ScanPlan(), &why, &result.counts);
+        sink.CloseScan();
+        if (!read) return false;
+        AddNote(result, u"The database could not be read with its log (" + (problem ? *problem : std::u16string()) +
+                            u"): the main file alone was read.");
+        if (problem) problem->clear();
+        bodies.states[0] = alone;
+        return true;
+    }
     if (!request.recover || Stopping(sink)) return true;
 
     // The current state's rows, and the body files they name.

@@ -170,3 +170,10 @@ WalLayout ReadWalLayoutOfFile(const std::u16string& path) {
     FileSource source(in);
     return ReadWalLayout(source, in.size());
 }
+
+bool WalHeaderHolds(const std::u16string& path) {
+    platform::InputFile in;
+    if (!in.Open(path, false)) return false;
+    FileSource source(in);
+    return ReadWalLayout(source, kHeaderBytes).headerValid;
+}

@@ -52,6 +52,11 @@ public:
 WalLayout ReadWalLayout(WalSource& source, std::uint64_t maxBytes = ~std::uint64_t(0));
 // The same over bytes in memory.
 WalLayout ReadWalLayout(const void* bytes, std::size_t size);
+// Whether the file at `path` begins with a valid log header (its first 32
+// bytes alone are read). SQLite reads a log without one as empty; read
+// without a trustworthy wal-index, it would instead retry for seconds and
+// fail, so such a log is read as absent (OpenCacheDatabase).
+bool WalHeaderHolds(const std::u16string& path);
 // The same for the file at `path`; a layout with !headerValid (and the reason
 // in problem) when it cannot be opened or is no regular file.
 WalLayout ReadWalLayoutOfFile(const std::u16string& path);
