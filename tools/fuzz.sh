@@ -8,10 +8,13 @@
 #            line-by-line reader; seeds are settings and language files.
 #   body     the details pane's view of a cached body (inflating, text or
 #            hex); seeds are small gzip, deflate, text and image bodies.
+#   log      the write-ahead log's layout (header, checksum chain, commits);
+#            seeds are the test caches' logs, whole and damaged.
 # Findings are written to build/fuzz/findings/ (build/fuzz/findings-<target>/);
 # turn each into a regression test (tests/cache/PlistReaderTest.cpp,
-# tests/platform/ProfileTest.cpp, tests/report/EntryTextTest.cpp).
-# Usage: tools/fuzz.sh [seconds] [plist|profile|body]
+# tests/platform/ProfileTest.cpp, tests/report/EntryTextTest.cpp,
+# tests/cache/EvidenceScanTest.cpp).
+# Usage: tools/fuzz.sh [seconds] [plist|profile|body|log]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}
@@ -65,11 +68,39 @@ for db in dbs:
 PY
 }
 
+seeds_log() {
+    # Logs of 1024-byte pages keep the seeds small: a copy of the test log
+    # with smaller pages, made by SQLite, and damaged forms of it.
+    python3 - "$1" <<'PY'
+import pathlib, shutil, sqlite3, sys, tempfile
+seeds = pathlib.Path(sys.argv[1])
+work = pathlib.Path(tempfile.mkdtemp())
+con = sqlite3.connect(str(work / "c.db"))
+con.execute("PRAGMA page_size=1024")
+con.execute("PRAGMA journal_mode=WAL")
+con.execute("PRAGMA wal_autocheckpoint=0")
+con.execute("CREATE TABLE t(a INTEGER PRIMARY KEY, b BLOB)")
+for i in range(6):
+    con.execute("INSERT INTO t VALUES (?, ?)", (i, bytes([i]) * 300))
+    con.commit()
+con.execute("DELETE FROM t WHERE a < 3")
+con.commit()
+log = (work / "c.db-wal").read_bytes()
+shutil.copyfile(work / "c.db-wal", seeds / "log.bin")
+con.close()
+shutil.rmtree(work, ignore_errors=True)
+broken = bytearray(log); broken[32 + 24 + 7] ^= 1
+seeds.joinpath("broken.bin").write_bytes(bytes(broken))
+seeds.joinpath("cut.bin").write_bytes(log[: len(log) // 2 + 5])
+seeds.joinpath("header.bin").write_bytes(log[:32])
+PY
+}
+
 # The plist target keeps the folder names it always had.
 case "$target" in
     plist) suffix=""; extra_targets=fixtures ;;
-    profile|body) suffix="-$target"; extra_targets="" ;;
-    *) echo "fuzz.sh: no target $target (plist, profile, body)" >&2; exit 2 ;;
+    profile|body|log) suffix="-$target"; extra_targets="" ;;
+    *) echo "fuzz.sh: no target $target (plist, profile, body, log)" >&2; exit 2 ;;
 esac
 cmake --build "$build" --target "${target}_fuzzer" $extra_targets -j2
 seeds="$build/seeds$suffix"

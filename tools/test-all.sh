@@ -53,6 +53,8 @@ run_sanitized() {
     bash tools/fuzz.sh 20 profile
     echo "== details pane body fuzzing, 20 seconds"
     bash tools/fuzz.sh 20 body
+    echo "== write-ahead log fuzzing, 20 seconds"
+    bash tools/fuzz.sh 20 log
 }
 
 case "$which" in

@@ -22,7 +22,7 @@ import harness   # noqa: E402
 from test_wal_capture import copy_capture, state  # noqa: E402
 
 NULL_TOKENS = ("__CFURLRequestNullTokenString__", "__CFURLResponseNullTokenString__")
-KEYS = ["entry_id", "url", "filename", "cached_at", "method", "status", "request_headers", "response_headers",
+KEYS = ["entry_id", "source", "url", "filename", "cached_at", "method", "status", "request_headers", "response_headers",
         "request_body_base64", "content_type", "content_length", "server", "server_time", "expires",
         "last_modified", "content_encoding", "referrer", "etag", "cache_control", "storage_policy", "partition",
         "response_time", "body"]
@@ -113,6 +113,7 @@ def test_json_lines_of_the_real_capture_hold_every_field(program):
         assert sorted(o["entry_id"] for o in objects) == sorted(want), objects
         for o in objects:
             assert list(o) == KEYS, list(o)
+            assert o["source"] == "log", o   # this capture's main file holds no row: every one is in its log
             w = want[o["entry_id"]]
             for key in ("method", "status", "request_headers", "response_headers", "cached_at", "storage_policy",
                         "partition", "response_time", "body"):
