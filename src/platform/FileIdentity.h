@@ -36,6 +36,7 @@ struct FileFacts {
     bool identified = false;     // identity holds the file's identity (it could be told)
     FileIdentity identity;
     std::uint64_t size = 0;      // bytes of a regular file (of a sparse file: its length, not what it takes on disk)
+    std::int64_t modified = 0;   // last-write time as a stamp (platform/Time.h); 0 when it could not be told
 };
 
 // What stands at `path`. With `followLinks` a symbolic link (on Windows a
@@ -47,6 +48,11 @@ FileFacts LookUpFile(std::u16string_view path, bool followLinks = true);
 // out), links not followed. False when the folder cannot be read; `out` then
 // holds what was found before.
 bool FolderEntryIdentities(std::u16string_view path, std::vector<FileIdentity>& out);
+
+// The names of the entries of the folder at `path` ("." and ".." left out),
+// in the order the system lists them. False when the folder cannot be read;
+// `out` then holds what was found before.
+bool FolderEntryNames(std::u16string_view path, std::vector<std::u16string>& out);
 
 // The path at which creating a file at `path` would make it. On POSIX that is
 // `path`, or, when a symbolic link stands there that leads to nothing yet,

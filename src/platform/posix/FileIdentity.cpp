@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/Text.h"
+#include "platform/Time.h"
 
 namespace platform {
 
@@ -21,6 +22,7 @@ FileFacts FactsOf(const struct stat& st) {
     facts.identified = true;
     facts.identity.volume = std::uint64_t(st.st_dev);
     facts.identity.file = std::uint64_t(st.st_ino);
+    facts.modified = kUnixEpochTicks + std::int64_t(st.st_mtim.tv_sec) * kTicksPerSecond + st.st_mtim.tv_nsec / 100;
     if (S_ISREG(st.st_mode)) {
         facts.kind = FileKind::Regular;
         facts.size = st.st_size > 0 ? std::uint64_t(st.st_size) : 0;
@@ -62,6 +64,24 @@ bool FolderEntryIdentities(std::u16string_view path, std::vector<FileIdentity>& 
         struct stat st;
         if (fstatat(dirfd(folder), n, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         out.push_back(FileIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)});
+    }
+    closedir(folder);
+    return true;
+}
+
+bool FolderEntryNames(std::u16string_view path, std::vector<std::u16string>& out) {
+    const std::string name = WideToUtf8(path);
+    const int fd = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    DIR* folder = fdopendir(fd);
+    if (!folder) {
+        close(fd);
+        return false;
+    }
+    while (const dirent* entry = readdir(folder)) {
+        const char* n = entry->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        out.push_back(Utf8ToWide(n));
     }
     closedir(folder);
     return true;

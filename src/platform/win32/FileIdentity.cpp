@@ -39,6 +39,8 @@ FileFacts LookUpFile(std::u16string_view path, bool followLinks) {
             !GetFileAttributesExW(SystemPath(path).c_str(), GetFileExInfoStandard, &data))
             return facts;
         facts.kind = KindOf(data.dwFileAttributes, followLinks);
+        facts.modified = std::int64_t((std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                      data.ftLastWriteTime.dwLowDateTime);
         if (facts.kind == FileKind::Regular)
             facts.size = (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
         return facts;
@@ -50,6 +52,8 @@ FileFacts LookUpFile(std::u16string_view path, bool followLinks) {
         facts.identity.volume = info.dwVolumeSerialNumber;
         facts.identity.file = (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
         facts.kind = type == FILE_TYPE_DISK ? KindOf(info.dwFileAttributes, followLinks) : FileKind::Other;
+        facts.modified = std::int64_t((std::uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                      info.ftLastWriteTime.dwLowDateTime);
         if (facts.kind == FileKind::Regular)
             facts.size = (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     } else {
@@ -70,6 +74,21 @@ bool FolderEntryIdentities(std::u16string_view path, std::vector<FileIdentity>& 
         if (n[0] == L'.' && (n[1] == 0 || (n[1] == L'.' && n[2] == 0))) continue;
         const FileFacts facts = LookUpFile(folder + U(n), false);
         if (facts.identified) out.push_back(facts.identity);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return true;
+}
+
+bool FolderEntryNames(std::u16string_view path, std::vector<std::u16string>& out) {
+    std::u16string folder(path);
+    if (!folder.empty() && folder.back() != u'\\' && folder.back() != u'/') folder += u'\\';
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(SystemPath(folder + u"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    do {
+        const wchar_t* n = found.cFileName;
+        if (n[0] == L'.' && (n[1] == 0 || (n[1] == L'.' && n[2] == 0))) continue;
+        out.emplace_back(U(n));
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return true;
