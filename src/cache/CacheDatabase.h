@@ -44,10 +44,15 @@ enum class BodyOutcome : std::int32_t {
 };
 constexpr int kBodyOutcomeCount = 8;
 
-// The outcome of one body extraction, and the size of a body too large to copy.
+// The outcome of one body extraction, the size of a body too large to copy,
+// and of a body written its size and SHA-256.
 struct BodyResult {
+    BodyResult() = default;
+    BodyResult(BodyOutcome outcome_, std::uint64_t bodyBytes_ = 0) : outcome(outcome_), bodyBytes(bodyBytes_) {}
+
     BodyOutcome outcome = BodyOutcome::Written;
-    std::uint64_t bodyBytes = 0;   // the body file's size when outcome is BodyTooLarge
+    std::uint64_t bodyBytes = 0;   // the body file's size when outcome is BodyTooLarge; the bytes written when Written
+    std::string sha256;            // of the bytes written (64 lower-case hexadecimal digits) when Written
 };
 
 // Owners of a SQLite connection and of a prepared statement: each closes

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/Text.h"
+#include "platform/Sha256.h"
 
 namespace {
 
@@ -31,7 +32,33 @@ bool NamesFolderPage(std::u16string_view url, std::u16string_view contentType) {
     return lastSlash == std::u16string_view::npos || lastDot == std::u16string_view::npos || lastSlash > lastDot;
 }
 
+// `text` as one field of a CSV line (RFC 4180), UTF-8.
+std::string CsvField(std::u16string_view text) {
+    const std::string bytes = platform::WideToUtf8(text);
+    if (bytes.find_first_of(",\"\r\n") == std::string::npos) return bytes;
+    std::string quoted = "\"";
+    for (char c : bytes) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
 }  // namespace
+
+const char16_t* BodyOutcomeText(BodyOutcome outcome) {
+    switch (outcome) {
+        case BodyOutcome::Written: return u"copied";
+        case BodyOutcome::NoDatabase: return u"the cache database could not be opened";
+        case BodyOutcome::NoBody: return u"no body in the cache";
+        case BodyOutcome::BodyFileUnusable: return u"the body file is missing or no regular file";
+        case BodyOutcome::BodyTooLarge: return u"the body file is too large";
+        case BodyOutcome::TargetIsEvidence: return u"the target is part of the cache being read";
+        case BodyOutcome::TargetNotWritten: return u"the file could not be made or written";
+        case BodyOutcome::NoTargetName: return u"no usable file name";
+    }
+    return u"";
+}
 
 std::u16string WebSiteRelativePath(std::u16string_view url) {
     const std::size_t slashes = url.find(u"//");
@@ -84,15 +111,19 @@ bool CacheFileCopy::Open(const char16_t* databasePath) { return list_.OpenBodyDa
 
 void CacheFileCopy::Close() { list_.CloseBodyDatabase(); }
 
-std::u16string CacheFileCopy::JoinUnique(const std::u16string& folder, std::u16string_view name, bool unique) const {
+std::u16string CacheFileCopy::JoinUnique(const std::u16string& folder, std::u16string_view name, bool unique,
+                                        bool body) const {
     if (name.empty()) return {};
     std::u16string target = folder;
     if (!EndsWithSeparator(target)) target += platform::PathSeparator();
     const std::size_t nameStart = target.size();
     target += name;
+    // The manifest's place at the top of the folder is never a body's.
+    const bool reserved = body && platform::EqualsIgnoreAsciiCase(name, CacheFileCopy::kManifestName) &&
+                          std::u16string_view(folder) == std::u16string_view(options_.copyFilesFolder);
     // A target of any length is tried: the system takes it or refuses it, and
     // a refused one fails its item. It is never cut.
-    if (!unique || !platform::PathExists(target)) return target;
+    if (!reserved && (!unique || !platform::PathExists(target))) return target;
 
     // "base~n.ext"; a name without a dot keeps the dot of the form: "README~1.".
     const std::size_t dot = name.rfind(u'.');
@@ -158,6 +189,24 @@ bool CacheFileCopy::CopyItem(const CacheItem& item) {
                 platform::SetLastWriteTime(target, item.lastModifiedTime);
         }
     }
+    ManifestLine line;
+    line.entryId = item.entryId;
+    line.url = list_.UrlText(item);
+    line.source = item.source;
+    line.outcome = result.outcome;
+    std::u16string_view folder = options_.copyFilesFolder;
+    if (target.size() > folder.size() && std::u16string_view(target).substr(0, folder.size()) == folder) {
+        std::size_t start = folder.size();
+        if (target[start] == platform::PathSeparator()) ++start;
+        line.target = target.substr(start);
+    } else {
+        line.target = target;
+    }
+    if (result.outcome == BodyOutcome::Written) {
+        line.bytes = result.bodyBytes;
+        line.sha256 = result.sha256;
+    }
+    manifest.push_back(std::move(line));
     if (result.outcome == BodyOutcome::Written) {
         ++written;
         return true;
@@ -199,4 +248,36 @@ std::u16string CacheFileCopy::FailureReasons() const {
         }
     }
     return text;
+}
+
+std::string CacheFileCopy::ManifestCsv() const {
+    std::string text = "entry,url,source,target,bytes,sha256,outcome\r\n";
+    for (const ManifestLine& line : manifest) {
+        const bool copied = line.outcome == BodyOutcome::Written;
+        text += std::to_string(line.entryId);
+        text += ',' + CsvField(line.url);
+        text += ',' + CsvField(EntrySourceName(line.source));
+        text += ',' + CsvField(line.target);
+        text += ',' + (copied ? std::to_string(line.bytes) : std::string());
+        text += ',' + (copied ? line.sha256 : std::string());
+        text += ',' + CsvField(BodyOutcomeText(line.outcome));
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool CacheFileCopy::WriteManifest(std::u16string& path, int& errorCode) const {
+    errorCode = 0;
+    path = JoinUnique(options_.copyFilesFolder, kManifestName, options_.newNameIfExist != 0, false);
+    if (list_.evidence().Contains(path)) return false;
+    const std::string text = ManifestCsv();
+    platform::OutputFile out;
+    if (!out.Create(path)) {
+        errorCode = platform::LastErrorCode();
+        return false;
+    }
+    const bool done = out.Write(text.data(), text.size());
+    if (!done) errorCode = out.errorCode();
+    out.Close();
+    return done;
 }

@@ -10,4 +10,9 @@ namespace platform {
 
 std::uint64_t MonotonicMilliseconds();
 
+// The time now as a stamp (platform/Time.h: 100-nanosecond intervals since
+// 1 January 1601 UTC), from the system's wall clock: for records of when
+// something was done, never for pacing.
+std::int64_t UtcNowStamp();
+
 }  // namespace platform

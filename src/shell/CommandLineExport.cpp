@@ -6,12 +6,16 @@
 #include "cache/CacheDatabase.h"
 #include "cache/EvidenceSet.h"
 #include "cachelist/CacheFileCopy.h"
+#include "cachelist/CacheItem.h"
 #include "i18n/GetString.h"
 #include "i18n/StringIds.h"
+#include "platform/Clock.h"
 #include "platform/Console.h"
+#include "platform/ErrorText.h"
 #include "platform/Text.h"
 #include "itemlist/ReportFormat.h"
 #include "itemlist/ReportOutput.h"
+#include "report/EvidenceRecord.h"
 #include "report/ReportWriter.h"
 #include "shell/SettingsExchange.h"
 #include "shell/StreamedExport.h"
@@ -58,6 +62,11 @@ std::u16string PathTooLongText() {
            u" characters a path can have";
 }
 
+std::u16string WithoutLineEnd(std::u16string text) {
+    while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r')) text.pop_back();
+    return text;
+}
+
 // Copies the bodies of all items, the last one first, into `folder` with the
 // saved copy options. A summary goes to standard error, with the reasons of
 // the bodies that could not be copied. False (with the reason on standard
@@ -78,6 +87,9 @@ bool CopyCacheFiles(AppState& app, const char16_t* folder) {
     CacheFileCopy copy(list, options);
     copy.Open(app.options.cacheDbFilename);   // when it fails, every item fails and the summary says so
     for (std::int32_t i = list.itemCount - 1; i >= 0; --i) copy.CopyItem(*static_cast<const CacheItem*>(list.ItemAt(i)));
+    std::u16string manifestPath;
+    int manifestError = 0;
+    const bool manifestWritten = copy.WriteManifest(manifestPath, manifestError);
     copy.Close();
 
     std::u16string summary = u"Copied ";
@@ -92,7 +104,20 @@ bool CopyCacheFiles(AppState& app, const char16_t* folder) {
         summary += copy.FailureReasons();
     }
     platform::WriteErrorLine(summary);
-    return copy.failed == 0;
+    if (!manifestWritten) {
+        platform::WriteErrorLine(manifestError == 0 ? EvidenceRefusal(manifestPath)
+                                                    : u"Cannot write the manifest \"" + manifestPath + u"\": " +
+                                                          WithoutLineEnd(platform::GetErrorText(manifestError)));
+    }
+    return copy.failed == 0 && manifestWritten;
+}
+
+// The rows of the loaded list by where they came from.
+SourceCounts CountListSources(const CacheItemList& list) {
+    SourceCounts counts;
+    for (std::int32_t i = 0; i < list.itemCount; ++i)
+        counts.Add(static_cast<const CacheItem*>(list.ItemAt(i))->source);
+    return counts;
 }
 
 }  // namespace
@@ -102,6 +127,7 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
     std::int32_t format = 0;
     std::int32_t fileIndex = -1;
     std::int32_t copyIndex = -1;
+    std::int32_t recordIndex = -1;
     for (std::int32_t i = 0; i + 1 < line.Count(); ++i) {
         std::int32_t code = ExportFormatFromSwitch(line.Arg(i));
         if (code != 0) {
@@ -109,9 +135,12 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
             fileIndex = i + 1;
         } else if (platform::EqualsIgnoreAsciiCase(line.Arg(i), u"/copycachefiles")) {
             copyIndex = i + 1;
+        } else if (platform::EqualsIgnoreAsciiCase(line.Arg(i), u"/hashlog")) {
+            recordIndex = i + 1;
         }
     }
-    if (format == 0 && copyIndex < 0) return false;
+    if (format == 0 && copyIndex < 0 && recordIndex < 0) return false;
+    const std::int64_t runAt = platform::UtcNowStamp();
 
     // A settings or language file the system cannot read is not taken for an
     // absent one: the run would not be the one asked for.
@@ -145,7 +174,7 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
     // no file the program opens.
     const EvidenceSet evidence(app.options.cacheDbFilename);
     bool refused = false;
-    for (std::int32_t index : {format != 0 ? fileIndex : -1, copyIndex}) {
+    for (std::int32_t index : {format != 0 ? fileIndex : -1, copyIndex, recordIndex}) {
         if (index < 0 || line.Arg(index)[0] == 0 || !evidence.Contains(line.Arg(index))) continue;
         platform::WriteErrorLine(EvidenceRefusal(line.Arg(index)));
         refused = true;
@@ -169,6 +198,14 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
     // Every row the files hold, by the setting or the switch.
     if (line.Find(u"/recover") >= 0) app.options.recoverDeletedRows = 1;
 
+    // The evidence as it is before the read, for the record.
+    EvidenceRecord record;
+    if (recordIndex >= 0) {
+        record.databasePath = app.options.cacheDbFilename;
+        record.runAt = runAt;
+        record.before = TakeEvidenceSnapshot(record.databasePath);
+    }
+
     TerminalProgress progress(app.options.cacheDbFilename, format != 0 ? line.Arg(fileIndex) : u"");
     // No wait cursor: the run has no window to show one over, and on Wine
     // asking for the cursor starts the desktop process.
@@ -177,7 +214,15 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
     // a database that cannot be read leaves no file behind, and a report
     // named for the database never replaces it before it is read.
     bool written = true;
-    if (format != 0 && copyIndex < 0 && line.Find(u"/nosort") >= 0) {
+    if (format == 0 && copyIndex < 0) {
+        // The record alone: the rows are read as an export reads them, and only counted.
+        std::u16string problem;
+        CountRowsBySource(app.options.cacheDbFilename, record.rows, problem, list.tableFound);
+        list.scanProblem = problem;
+        list.scanNote = CacheSideFileNote(app.options.cacheDbFilename);
+        record.rowsFrom = u"this run's own read of the database, which writes no report";
+        if (!list.tableFound) written = false;
+    } else if (format != 0 && copyIndex < 0 && line.Find(u"/nosort") >= 0) {
         // Nothing needs every row at once: they are written as they are read.
         FileReportOutput output;
         output.neutraliseFormulas = neutraliseFormulas;
@@ -185,6 +230,8 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
         streamed.OpenWhenReady(output, line.Arg(fileIndex));
         written = streamed.Run();
         output.Close();
+        record.rows = streamed.sourceCounts;
+        record.rowsFrom = u"this run's read of the database, the rows its export wrote";
     } else {
         list.progress = &progress;
         list.itemCount = 0;
@@ -194,9 +241,29 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
         else if (format != 0)
             written = WriteBatchReport(list, line.Arg(fileIndex), ReportFormat(format), neutraliseFormulas);
         list.progress = nullptr;
+        record.rows = CountListSources(list);
+        record.rowsFrom = format != 0 ? u"this run's read of the database, the rows its export wrote"
+                                      : u"this run's read of the database, the rows whose bodies it copied";
     }
     progress.Finish();
     if (copyIndex >= 0 && list.tableFound && !CopyCacheFiles(app, line.Arg(copyIndex))) written = false;
+
+    // The record, written like every output only when the database could be
+    // read: the evidence again after everything else is done.
+    if (recordIndex >= 0 && list.tableFound) {
+        record.readProblem = list.scanProblem;
+        record.after = TakeEvidenceSnapshot(record.databasePath);
+        const std::u16string recordPath = line.Arg(recordIndex);
+        int error = 0;
+        if (!WriteEvidenceRecord(recordPath, record, error)) {
+            platform::WriteErrorLine(u"Cannot write the evidence record \"" + recordPath + u"\": " +
+                                     WithoutLineEnd(platform::GetErrorText(error)));
+            written = false;
+        }
+        if (!CompareSnapshots(record.before, record.after).empty())
+            platform::WriteErrorLine(u"Warning: the files of the cache changed while it was read; the evidence "
+                                     u"record lists the changes");
+    }
 
     exitCode = 0;
     if (!list.scanNote.empty()) platform::WriteErrorLine(u"Note: " + list.scanNote);

@@ -22,8 +22,17 @@ std::int32_t ExportFormatFromSwitch(const char16_t* token);
 bool ChooseCacheFile(AppState& app);
 
 // Runs the export when the line holds a save switch with a token after it,
-// or "/copycachefiles" with a folder after it (or both); false (nothing
-// changed) otherwise. The copy writes the bodies of all items, in the order
+// "/copycachefiles" with a folder after it, or "/hashlog" with a file after
+// it (or any of them together); false (nothing changed) otherwise. The copy
+// also writes its manifest into the folder (cachelist/CacheFileCopy.h).
+// "/hashlog" writes the record of the evidence (report/EvidenceRecord.h):
+// the cache's files before anything is read and after everything else is
+// done, and the rows of the run's read by source - of the export's or the
+// copy's read, or, alone, of a read that keeps no row and writes no report.
+// Like every output it is refused when part of the cache, and not made when
+// the database cannot be read; when the files changed, a warning goes to
+// standard error (the exit code does not change: a running browser changes
+// them, and the record says how). The copy writes the bodies of all items, in the order
 // of the export and the last one first (as the window copies its rows), with
 // the saved copy options, and reports on standard error how many were
 // written and how many failed, and why. When it ran, `exitCode` is 0 when

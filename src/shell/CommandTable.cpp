@@ -9,6 +9,7 @@ bool RuleHolds(EnableRule rule, const CommandSnapshot& s) {
         case EnableRule::OneSelected: return selected == 1;
         case EnableRule::AnySelected: return selected >= 1;
         case EnableRule::AnyRows: return rows >= 1;
+        case EnableRule::NotLoading: return !s.loading;
     }
     return false;
 }

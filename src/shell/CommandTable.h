@@ -12,6 +12,7 @@ enum class EnableRule : std::uint8_t {
     OneSelected,   // exactly one row selected
     AnySelected,   // at least one row selected
     AnyRows,       // the list has a row
+    NotLoading,    // no load is running
 };
 
 // The option a command's check mark shows.

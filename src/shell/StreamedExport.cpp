@@ -1,6 +1,7 @@
 #include "shell/StreamedExport.h"
 
 #include "Limits.h"
+#include "cache/CacheEntry.h"
 #include "cachelist/CacheItemList.h"
 #include "report/ReportWriter.h"
 
@@ -45,6 +46,7 @@ bool StreamedExport::Run() {
 
 void StreamedExport::AddEntry(const CacheEntry& entry) {
     if (!allWritten_) return;
+    sourceCounts.Add(entry.source);
     list_.AddEntry(entry);
     ++rowsRead_;
     if (progress_ && rowsRead_ % kProgressStep == 0) progress_->ItemsLoaded(rowsRead_);

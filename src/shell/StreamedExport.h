@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "cache/CacheDatabase.h"
+#include "cache/EntrySource.h"
 #include "itemlist/ReportFormat.h"
 
 class CacheItemList;
@@ -47,6 +48,8 @@ public:
     bool TableOpened() override;
     // Once a batch could not be written: the reading stops before the next row.
     bool StopRequested() override { return !allWritten_; }
+
+    SourceCounts sourceCounts;   // the rows read, by where they came from
 
 private:
     // Whether the batch holds its most rows or its most text bytes.

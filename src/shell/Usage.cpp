@@ -14,7 +14,7 @@ struct KnownSwitch {
 constexpr KnownSwitch kOtherSwitches[] = {
     {u"/sort", true},         {u"/nosort", false},       {u"/loadfile", true},
     {u"/nosaveload", false},  {u"/savelangfile", false}, {u"/deleteregkey", false},
-    {u"/copycachefiles", true},
+    {u"/copycachefiles", true}, {u"/hashlog", true},
     {u"/neutraliseformulas", false}, {u"/recover", false},
 };
 
@@ -45,7 +45,8 @@ std::u16string NothingToDoText(const CommandLine& line) {
     }
     if (!unknown.empty()) return u"not understood: " + unknown;
     if (!lastSaveSwitch.empty()) return lastSaveSwitch + u" needs an output file after it";
-    return u"nothing to do: give a save switch and an output file, or /copycachefiles and a folder";
+    return u"nothing to do: give a save switch and an output file, /copycachefiles and a folder, or /hashlog and a "
+           u"file";
 }
 
 std::u16string_view UsageText() {
@@ -53,6 +54,7 @@ std::u16string_view UsageText() {
            u"\n"
            u"Usage: drovemark <save switch> <output file> [options]\n"
            u"       drovemark /copycachefiles <folder> [<save switch> <output file>] [options]\n"
+           u"       drovemark /hashlog <record file> [<save switch> <output file>] [options]\n"
            u"\n"
            u"Save switches (the output file \"\" writes to standard output):\n"
            u"  /stext      text blocks                 /stab       tab-delimited text\n"
@@ -88,6 +90,13 @@ std::u16string_view UsageText() {
            u"                         file names, an existing file kept and the new one named\n"
            u"                         name~1.ext; or in the web site's folders; file times from\n"
            u"                         the server when asked. Nothing is written outside the folder.\n"
+           u"                         A manifest.csv in the folder lists each body: entry, URL,\n"
+           u"                         source, file, size and SHA-256, or why it was not copied.\n"
+           u"  /hashlog <file>        write a record of the evidence (UTF-8 text): the size,\n"
+           u"                         modification time and SHA-256 of the database, its -wal and\n"
+           u"                         -shm files and every file in fsCachedData, before and after\n"
+           u"                         the read, whether anything changed, and the rows read by\n"
+           u"                         source. Alone it reads the database and writes no report.\n"
            u"  /savelangfile          write a language file template for translators and stop\n"
            u"\n"
            u"Settings (column layout, sort, options) are read from\n"

@@ -52,11 +52,12 @@ TEST_F(StringTable, HoldsTheProgramsTexts) {
         {kStrColumnExpirationTime, u"Expiration Time"},
         {kStrColumnContentEncoding, u"Content Encoding"},
         {kStrColumnCacheControl, u"Cache-Control"},
+        {kStrEvidenceRecordTitle, u"Save the record of the evidence"},
     };
     for (const auto& e : expected) EXPECT_EQ(std::u16string(GetString(e.id)), e.text) << e.id;
     EXPECT_EQ(kStrFormatCommaDelimited, 507);
     EXPECT_EQ(kStrColumnContentEncoding, 1007);
-    EXPECT_EQ(sizeof kTable / sizeof kTable[0], 42u);
+    EXPECT_EQ(sizeof kTable / sizeof kTable[0], 43u);
 }
 
 TEST_F(StringTable, StringsWithoutTextAreEmptyNotNull) {

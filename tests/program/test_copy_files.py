@@ -37,7 +37,84 @@ def fixture_copy(program, name="copy_items.db"):
 
 
 def files_below(folder):
-    return {p.relative_to(folder).as_posix(): p.read_bytes() for p in folder.rglob("*") if p.is_file()}
+    """The files the copy wrote below `folder`, its manifest (see test_manifest_*) left out."""
+    return {p.relative_to(folder).as_posix(): p.read_bytes() for p in folder.rglob("*")
+            if p.is_file() and p != folder / "manifest.csv"}
+
+
+def read_manifest(folder, name="manifest.csv"):
+    """The manifest's header and records, read by Python's csv module (RFC 4180)."""
+    import csv
+    import io
+    raw = (folder / name).read_bytes()
+    assert raw.endswith(b"\r\n"), raw[-20:]
+    rows = list(csv.reader(io.StringIO(raw.decode("utf-8"), newline="")))
+    return rows[0], rows[1:]
+
+
+def test_manifest_lists_copied_and_failed_bodies_with_their_digests(program):
+    import hashlib
+    db = fixture_copy(program)
+    out = program.work / "bodies"
+    rc, _, stderr = program.run("/copycachefiles", program.path_arg(out), "/loadfile", program.path_arg(db),
+                                "/nosort")
+    assert rc == 1, (rc, stderr)   # entry 40 has no body
+    header, records = read_manifest(out)
+    assert header == ["entry", "url", "source", "target", "bytes", "sha256", "outcome"]
+    assert len(records) == 20, records
+    by_entry = {int(r[0]): r for r in records}
+    assert [int(r[0]) for r in records] == sorted(by_entry, reverse=True)   # copied from the last row up
+    separator = "\\" if program.windows else "/"
+    for entry, record in by_entry.items():
+        _, url, source, target, size, sha, outcome = record
+        assert source == "main", record
+        if entry == 40:
+            assert outcome == "no body in the cache" and size == "" and sha == "", record
+            continue
+        assert outcome == "copied", record
+        copied = (out / target.replace(separator, "/")).read_bytes()
+        assert copied == b"body %d" % entry, record
+        assert int(size) == len(copied) and sha == hashlib.sha256(copied).hexdigest(), record
+    # The URL with a double quote in it is one field, as written.
+    assert by_entry[19][1] == 'http://evil.com/a<b>|c*d"e/f?g.txt'
+    assert by_entry[3][3] == "logo.gif" and by_entry[1][3] == "logo~2.gif"
+
+
+def test_manifest_keeps_hostile_urls_in_one_field_and_its_name_from_the_bodies(program):
+    """A URL holding commas, quotes and line breaks stays one field; a body whose flat name would be
+    manifest.csv is named manifest~1.csv and the manifest keeps its own name (with either setting of
+    NewNameIfExist); with NewNameIfExist on an earlier manifest is kept."""
+    import hashlib
+    import sqlite3
+    sys.path.insert(0, str(harness.ROOT / "tests" / "fixtures"))
+    from fx_cache_db import create_tables, fresh, insert, request_blob
+    from fx_copy_db import response_blob
+    hostile = 'http://h.example/q,"x"\r\nSet-Cookie: a=1,\n=cmd|x.txt'
+    rows = [(1, hostile, "text/plain"), (2, "http://h.example/manifest.csv", "text/csv")]
+    db = program.work / "Cache.db"
+    con = fresh(db)
+    create_tables(con)
+    insert(con, [(n, response_blob(url, ctype, None), request_blob(url)) for n, url, ctype in rows])
+    con.executemany("INSERT INTO cfurl_cache_receiver_data VALUES (?,?)", [(1, b"hostile body"), (2, b"a,b\r\n")])
+    con.commit()
+    con.close()
+    for new_names in (0, 1):
+        program.settings_file().parent.mkdir(parents=True, exist_ok=True)
+        program.settings_file().write_text("[General]\r\nNewNameIfExist=%d\r\n" % new_names)
+        out = program.work / ("bodies%d" % new_names)
+        out.mkdir()
+        (out / "manifest.csv").write_bytes(b"an earlier manifest")
+        rc, _, stderr = program.run("/copycachefiles", program.path_arg(out), "/loadfile", program.path_arg(db))
+        assert rc == 0, (rc, stderr)
+        if new_names:
+            assert (out / "manifest.csv").read_bytes() == b"an earlier manifest"
+        header, records = read_manifest(out, "manifest~2.csv" if new_names else "manifest.csv")
+        assert len(records) == 2, records
+        by_entry = {int(r[0]): r for r in records}
+        assert by_entry[1][1] == hostile, by_entry[1]
+        assert by_entry[2][3] == "manifest~1.csv", by_entry[2]
+        assert (out / "manifest~1.csv").read_bytes() == b"a,b\r\n"
+        assert by_entry[2][5] == hashlib.sha256(b"a,b\r\n").hexdigest()
 
 
 def test_flat_copy_of_every_row_with_new_names_for_clashing_files(program):
@@ -132,4 +209,6 @@ if __name__ == "__main__":
         test_copy_and_export_in_one_run,
         test_a_folder_that_cannot_be_made_fails_with_a_message,
         test_bodies_of_the_real_capture_with_and_without_its_shared_memory_file,
+        test_manifest_lists_copied_and_failed_bodies_with_their_digests,
+        test_manifest_keeps_hostile_urls_in_one_field_and_its_name_from_the_bodies,
     ]))

@@ -130,7 +130,9 @@ def test_every_body_that_fails_fails_the_run_with_its_reason(program):
     message = stderr.decode("utf-8")
     assert rc == 1, (rc, message)
     assert "Copied 19 cached bodies" in message and "1 could not be copied: 1 with no body in the cache" in message
-    assert len([p for p in out.rglob("*") if p.is_file()]) == 19   # the others were all copied
+    # The others were all copied, beside the manifest.
+    assert sorted(p.name for p in out.rglob("*") if p.is_file() and p.name.startswith("manifest")) == ["manifest.csv"]
+    assert len([p for p in out.rglob("*") if p.is_file()]) == 19 + 1
 
 
 def test_pipes_planted_in_the_cache_stop_nothing(program):

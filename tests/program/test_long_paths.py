@@ -101,7 +101,8 @@ def test_copy_folder_longer_than_259_characters_gets_every_body_under_its_whole_
         assert rc == 0, (site, rc, stderr)
         assert "Copied 19 cached bodies" in stderr.decode("utf-8"), stderr
     files = sorted(p.relative_to(out).as_posix() for p in out.rglob("*") if p.is_file())
-    assert len(files) == 38, files   # each body flat and again in the site's folders
+    # Each body flat and again in the site's folders, and each run's manifest (the second kept apart).
+    assert len(files) == 38 + 2 and "manifest.csv" in files and "manifest~1.csv" in files, files
     assert "logo.gif" in files and "example.com/a/logo.gif" in files, files
     assert not cut.exists()   # no folder under the cut name
 

@@ -14,13 +14,13 @@ TEST(CommandRules, FollowTheRowsTheSelectionAndALoad) {
         const char* what;
         std::int32_t rows, selected;
         bool loading;
-        bool always, oneSelected, anySelected, anyRows;
+        bool always, oneSelected, anySelected, anyRows, notLoading;
     } cases[] = {
-        {"no rows", 0, 0, false, true, false, false, false},
-        {"rows, none selected", 5, 0, false, true, false, false, true},
-        {"one selected", 5, 1, false, true, true, true, true},
-        {"two selected", 5, 2, false, true, false, true, true},
-        {"while loading", 5, 1, true, true, false, false, false},
+        {"no rows", 0, 0, false, true, false, false, false, true},
+        {"rows, none selected", 5, 0, false, true, false, false, true, true},
+        {"one selected", 5, 1, false, true, true, true, true, true},
+        {"two selected", 5, 2, false, true, false, true, true, true},
+        {"while loading", 5, 1, true, true, false, false, false, false},
     };
     for (const Case& c : cases) {
         CommandSnapshot snapshot;
@@ -31,6 +31,7 @@ TEST(CommandRules, FollowTheRowsTheSelectionAndALoad) {
         EXPECT_EQ(RuleHolds(EnableRule::OneSelected, snapshot), c.oneSelected) << c.what;
         EXPECT_EQ(RuleHolds(EnableRule::AnySelected, snapshot), c.anySelected) << c.what;
         EXPECT_EQ(RuleHolds(EnableRule::AnyRows, snapshot), c.anyRows) << c.what;
+        EXPECT_EQ(RuleHolds(EnableRule::NotLoading, snapshot), c.notLoading) << c.what;
     }
 }
 

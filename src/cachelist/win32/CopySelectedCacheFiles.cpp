@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "platform/WaitCursor.h"
 #include "platform/win32/WideCast.h"
+#include "report/ErrorBox.h"
 #include "resources/ProgramVersion.h"
 
 bool CopySelectedCacheFiles(HWND owner, CacheItemList& list, CopyOptions& options, const char16_t* databasePath) {
@@ -41,9 +42,18 @@ bool CopySelectedCacheFiles(HWND owner, CacheItemList& list, CopyOptions& option
         if (!list.IsRowSelected(row)) continue;
         if (const ListItem* item = list.ItemAtRow(row)) copy.CopyItem(*static_cast<const CacheItem*>(item));
     }
+    std::u16string manifestPath;
+    int manifestError = 0;
+    const bool manifestWritten = copy.WriteManifest(manifestPath, manifestError);
     copy.Close();
     platform::RestoreCursor(cursor);
     if (copy.failed > 0) MessageBoxW(owner, WZ(CopyFailureMessage(copy)).c_str(), W(kProgramName), MB_OK | MB_ICONWARNING);
+    if (!manifestWritten) {
+        if (manifestError == 0)
+            MessageBoxW(owner, WZ(EvidenceRefusal(manifestPath)).c_str(), W(kProgramName), MB_OK | MB_ICONWARNING);
+        else
+            ShowErrorBox(manifestError, owner);
+    }
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "platform/Time.h"
+
 namespace platform {
 
 std::uint64_t MonotonicMilliseconds() {
@@ -12,6 +14,12 @@ std::uint64_t MonotonicMilliseconds() {
 #endif
         clock_gettime(CLOCK_MONOTONIC, &now);
     return std::uint64_t(now.tv_sec) * 1000u + std::uint64_t(now.tv_nsec) / 1000000u;
+}
+
+std::int64_t UtcNowStamp() {
+    struct timespec now;
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0) return 0;
+    return kUnixEpochTicks + std::int64_t(now.tv_sec) * kTicksPerSecond + std::int64_t(now.tv_nsec) / 100;
 }
 
 }  // namespace platform

@@ -86,6 +86,7 @@ void MainWindow::ShowContextMenu() {
 // ---------------------------------------------------------------- commands
 
 void MainWindow::SaveSelected() { SaveSelectedItems(*this); }
+void MainWindow::SaveEvidenceRecord() { SaveEvidenceRecordOfCache(*this); }
 void MainWindow::Exit() { SendMessageW(window, WM_CLOSE, 0, 0); }
 void MainWindow::About() {
     AboutDialog about;

@@ -101,6 +101,7 @@ public:
     void CopyCacheFiles();
     void OpenLink();
     void AdvancedOptions();
+    void SaveEvidenceRecord();
 
     // The item count and selection in the status bar, followed by why the
     // last load could not read the database when it could not, or else by

@@ -8,9 +8,12 @@
 #include "cache/EvidenceSet.h"
 #include "i18n/GetString.h"
 #include "i18n/StringIds.h"
+#include "platform/Clock.h"
 #include "platform/Text.h"
+#include "platform/WaitCursor.h"
 #include "platform/win32/WideCast.h"
 #include "report/ErrorBox.h"
+#include "report/EvidenceRecord.h"
 #include "report/RowReport.h"
 #include "resources/ProgramVersion.h"
 #include "shell/AppState.h"
@@ -41,6 +44,46 @@ bool ChooseSaveFile(HWND owner, char16_t* path, std::int32_t& filterIndex) {
     if (!GetSaveFileNameW(&dialog)) return false;
     filterIndex = std::int32_t(dialog.nFilterIndex);
     return true;
+}
+
+void SaveEvidenceRecordOfCache(MainWindow& main) {
+    char16_t path[limits::kPathChars] = {};
+    const std::u16string title = GetString(kStrEvidenceRecordTitle);
+    std::u16string filter = GetString(kStrFormatText);
+    filter += u" (*.txt)";
+    filter += u'\0';
+    filter += u"*.txt";
+    filter += u'\0';
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = main.window;
+    dialog.lpstrFilter = W(filter.c_str());
+    dialog.lpstrFile = W(path);
+    dialog.nMaxFile = limits::kPathChars;
+    dialog.lpstrTitle = W(title.c_str());
+    dialog.lpstrDefExt = L"txt";
+    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EXPLORER;
+    if (!GetSaveFileNameW(&dialog)) return;
+    if (RefuseEvidenceOutput(main, path)) return;
+
+    void* cursor = platform::ShowWaitCursor();
+    EvidenceRecord record;
+    record.databasePath = main.app.options.cacheDbFilename;
+    record.runAt = platform::UtcNowStamp();
+    record.before = TakeEvidenceSnapshot(record.databasePath);
+    bool tableFound = false;
+    CountRowsBySource(main.app.options.cacheDbFilename, record.rows, record.readProblem, tableFound);
+    record.rowsFrom = u"this record's own read of the database (the list in the window was not reloaded)";
+    record.after = TakeEvidenceSnapshot(record.databasePath);
+    platform::RestoreCursor(cursor);
+    if (!tableFound) {
+        const std::u16string message = u"Cannot read the cache database \"" + record.databasePath + u"\": " +
+                                       record.readProblem + u". No record was written.";
+        MessageBoxW(main.window, WZ(message).c_str(), W(kProgramName), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    int error = 0;
+    if (!WriteEvidenceRecord(path, record, error)) ShowErrorBox(error, main.window, path);
 }
 
 void SaveSelectedItems(MainWindow& main) {
@@ -109,7 +152,7 @@ void CopySelectedItems(MainWindow& main) {
         return;
     }
     const int error = OpenClipboard(main.window) ? CopyFileToClipboard(U(file)) : int(GetLastError());
-    if (error != 0) ShowErrorBox(error, main.window);
+    if (error != 0) ShowErrorBox(error, main.window, path);
     DeleteFileW(file);
 }
 

@@ -23,6 +23,14 @@ void SaveSelectedItems(MainWindow& main);
 // receives the chosen one. False, with nothing changed, when cancelled.
 bool ChooseSaveFile(HWND owner, char16_t* path, std::int32_t& filterIndex);
 
+// Save Evidence Record: the save dialog for a text file, then the record of
+// the loaded database's evidence (report/EvidenceRecord.h): its files before,
+// a read of the database of its own that counts the rows by source and
+// leaves the list as it is, its files after. An output that is part of the
+// evidence is refused; a database whose table cannot be read gives a message
+// and no record; a file that cannot be written, the system's error.
+void SaveEvidenceRecordOfCache(MainWindow& main);
+
 // Copy Selected Items: the selected rows, tab-delimited with the title line,
 // as Unicode text on the clipboard, written through a temporary file that is
 // deleted afterwards. An error is shown; the clipboard then holds no text.

@@ -60,6 +60,7 @@ const MenuCase kMenus[] = {
         Cmd(IDM_COPY_CACHE_FILES, L"Copy Selected Cache Files To...\tF4"),
         kSeparator,
         Cmd(IDM_SAVE_SELECTED, L"&Save Selected Items\tCtrl+S"),
+        Cmd(IDM_SAVE_EVIDENCE_RECORD, L"Save &Evidence Record..."),
         Cmd(IDM_PROPERTIES, L"&Properties\tAlt+Enter"),
         kSeparator,
         Cmd(IDM_EXIT, L"E&xit"),

@@ -100,7 +100,8 @@ TEST_F(CommandsTest, WithNoRowsOnlyTheCommandsThatNeedNoneAreEnabled) {
     Settle();
     EXPECT_EQ(Rows(), 0);
     for (std::int32_t i = 0; i < kCommandCount; ++i)
-        ExpectEnabled(kCommands[i], kCommands[i].rule == EnableRule::Always, "no rows");
+        ExpectEnabled(kCommands[i], kCommands[i].rule == EnableRule::Always || kCommands[i].rule == EnableRule::NotLoading,
+                      "no rows");
 }
 
 TEST_F(CommandsTest, StatesFollowTheSelection) {

@@ -13,6 +13,7 @@
 
 #include "itemlist/ReportOutput.h"
 #include "platform/ErrorText.h"
+#include "platform/Sha256.h"
 #include "platform/Text.h"
 #include "support/FakeItemList.h"
 #include "report/ReportWriter.h"
@@ -168,6 +169,48 @@ TEST_F(ReportCommandsTest, SaveWritesTheChosenFormatWhateverTheExtensionAndRemem
               "\xFF\xFE" + testsupport::Utf16Bytes(u"Filename\tContent Type\tURL\tContent Length\tServer Name\t"
                                                    u"Server Time\tExpiration Time\tLast Modified Time\t"
                                                    u"Content Encoding\tReferrer\tEtag\tCache-Control\t\r\n"));
+}
+
+TEST_F(ReportCommandsTest, SaveEvidenceRecordHashesTheLoadedCacheWithoutTouchingTheListOrTheCache) {
+    OpenOn("cache_ten.db");
+    SelectRows({2, 5});
+    const std::filesystem::path database = folder / "cache_ten.db";
+    const std::string bytes = ReadFileBytes(database);
+    const auto modified = std::filesystem::last_write_time(database);
+    const std::filesystem::path record = folder / "record.txt";
+    const std::u16string recordPath = testsupport::ToWide(record);
+    guitest::WhenShown(
+        [] {
+            auto dialogs = guitest::ThreadDialogs(L"Save the record of the evidence");
+            return dialogs.empty() ? HWND(nullptr) : dialogs.front();
+        },
+        [&](HWND dialog) {
+            SetWindowTextW(guitest::FileNameEdit(dialog), reinterpret_cast<const wchar_t*>(recordPath.c_str()));
+            PostMessageW(dialog, WM_COMMAND, IDOK, LPARAM(GetDlgItem(dialog, IDOK)));
+        });
+    {
+        guitest::Watchdog watchdog;
+        Command(IDM_SAVE_EVIDENCE_RECORD);
+    }
+    const std::string text = ReadFileBytes(record);
+    Sha256 sha;
+    sha.Add(bytes.data(), bytes.size());
+    const std::string path = platform::WideToUtf8(testsupport::ToWide(database));
+    EXPECT_NE(text.find("\nDatabase\t" + path + "\n"), std::string::npos) << text;
+    // Before and after: the database with its size and digest.
+    const std::string line = sha.FinishHex() + "\t" + std::to_string(bytes.size()) + "\t";
+    const std::size_t first = text.find("\n" + line);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find("\n" + line, first + 1), std::string::npos) << text;
+    EXPECT_NE(text.find("\nVerdict\tunchanged: "), std::string::npos) << text;
+    EXPECT_NE(text.find("\nRows by source\tthis record's own read of the database"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nmain\t10\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\ntotal\t10\n"), std::string::npos) << text;
+    // The list is as it was, and so is the database.
+    EXPECT_EQ(app->list.RowCount(), 10);
+    EXPECT_EQ(app->list.SelectedCount(), 2);
+    EXPECT_EQ(ReadFileBytes(database), bytes);
+    EXPECT_EQ(std::filesystem::last_write_time(database), modified);
 }
 
 TEST_F(ReportCommandsTest, EveryFormatOverAllRowsWritesWhatTheBatchRunWrites) {
