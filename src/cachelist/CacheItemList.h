@@ -134,6 +134,13 @@ public:
     EvidenceScanResult lastScan;
     // Whether the last load told the rows' sources apart.
     bool sourcesRead = false;
+    // What the status bar says of the last load after its counts: why it
+    // could not be read; else the rows by source (when it told them), what
+    // it could not read beyond the current state and what it set aside.
+    std::u16string LoadNote() const;
+    // Deleted and recovered rows, and body files without a row, stand apart
+    // in the window: a text colour of their own.
+    std::int32_t GetRowTextColor(const ListItem* item) override;
     // Whether the last load opened the database and found its table (rows
     // may still have failed: see scanProblem). Nothing is written from a
     // load that did not.

@@ -290,6 +290,8 @@ const char16_t* ItemList::GetXmlRootName() {
 
 bool ItemList::IncludeInExport(const ListItem*) { return true; }
 
+std::int32_t ItemList::GetRowTextColor(const ListItem*) { return -1; }
+
 void ItemList::GetCellColors(ReportFormat format, std::int32_t, const ListItem*, CellStyle& style) {
     const ColorEntry* table = GetColorTable(format);
     if (table && GetColorCount(format) > 0) style.backColor = MakeColor(table[0].red, table[0].green, table[0].blue);

@@ -102,6 +102,9 @@ public:
     // background, no text colour, no font size, not bold.
     virtual void GetCellColors(ReportFormat format, std::int32_t displayPosition, const ListItem* item,
                                CellStyle& style);
+    // The text colour of the row showing `item` in the window (0x00BBGGRR);
+    // -1, the control's own, here.
+    virtual std::int32_t GetRowTextColor(const ListItem* item);
     // Shows the loading progress text in the view every 50 items, and tells
     // `progress` every kProgressStep items.
     virtual void OnItemAdded();

@@ -73,6 +73,7 @@
 #define IDM_STOP                    40033  /* only in IDR_STOP_MENU */
 #define IDM_DETAILS_PANE            40034  /* F8: the details pane below the list */
 #define IDM_SAVE_EVIDENCE_RECORD    40035  /* the record of the evidence: hashes before and after a read */
+#define IDM_RECOVER_DELETED_ROWS    40036  /* loads read every row the files hold: deleted, recovered, body files */
 
 /* ------------------------------------------------------------ main window controls */
 #define IDC_STATUS_BAR              257

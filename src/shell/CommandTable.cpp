@@ -21,6 +21,7 @@ bool CheckHolds(CheckMark check, const CommandSnapshot& s) {
         case CheckMark::InfoTips: return s.showInfoTip != 0;
         case CheckMark::TimeInGmt: return s.showTimeInGmt != 0;
         case CheckMark::DetailsPane: return s.showDetailsPane != 0;
+        case CheckMark::RecoverDeletedRows: return s.recoverDeletedRows != 0;
     }
     return false;
 }

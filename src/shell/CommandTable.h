@@ -16,7 +16,7 @@ enum class EnableRule : std::uint8_t {
 };
 
 // The option a command's check mark shows.
-enum class CheckMark : std::uint8_t { None, GridLines, InfoTips, TimeInGmt, DetailsPane };
+enum class CheckMark : std::uint8_t { None, GridLines, InfoTips, TimeInGmt, DetailsPane, RecoverDeletedRows };
 
 // What a command does when it comes while a load runs.
 enum class LoadRule : std::uint8_t {
@@ -35,6 +35,7 @@ struct CommandSnapshot {
     std::int32_t showInfoTip = 0;
     std::int32_t showTimeInGmt = 0;
     std::int32_t showDetailsPane = 0;
+    std::int32_t recoverDeletedRows = 0;
 };
 
 // Whether a command of `rule` is enabled. While a load runs the list has no

@@ -405,6 +405,17 @@ bool ItemListControl::HandleNotification(const NMHDR* header, LRESULT& result) {
             AnswerDisplayInfo(*list_, *reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(header)));
             result = 0;
             return true;
+        case NM_CUSTOMDRAW: {   // a row's own text colour, when its list gives one
+            auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(header));
+            result = CDRF_DODEFAULT;
+            if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
+                result = CDRF_NOTIFYITEMDRAW;
+            } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+                const std::int32_t color = list_->GetRowTextColor(list_->ItemAtRow(std::int32_t(draw->nmcd.dwItemSpec)));
+                if (color >= 0) draw->clrText = COLORREF(color);
+            }
+            return true;
+        }
         case LVN_ODFINDITEMW:
             result = FindRow(*list_, *reinterpret_cast<const NMLVFINDITEMW*>(header));
             return true;

@@ -36,6 +36,7 @@ const Command kCommands[] = {
     {IDM_SHOW_TOOLTIPS,        kView,    kNoButton,              false, R::Always,      C::InfoTips,  L::Waits, &W::ToggleTooltips},
     {IDM_SHOW_TIME_IN_GMT,     kOptions, kNoButton,              false, R::Always,      C::TimeInGmt, L::Waits, &W::ToggleTimeInGmt},
     {IDM_DETAILS_PANE,         kView,    kNoButton,              false, R::Always,      C::DetailsPane, L::Waits, &W::ToggleDetailsPane},
+    {IDM_RECOVER_DELETED_ROWS, kView,    kNoButton,              false, R::Always,      C::RecoverDeletedRows, L::Waits, &W::ToggleRecoverDeletedRows},
     {IDM_SAVE_EVIDENCE_RECORD, kFile,    kNoButton,              false, R::NotLoading,  C::None,      L::Waits, &W::SaveEvidenceRecord},
     {IDM_STOP,                 kNoMenu,  kNoButton,              false, R::Always,      C::None,      L::Stops, nullptr},
 };

@@ -48,6 +48,7 @@ void MainWindow::UpdateCommandStates(HMENU popup) {
     snapshot.showInfoTip = app.options.showInfoTip;
     snapshot.showTimeInGmt = app.options.showTimeInGmt;
     snapshot.showDetailsPane = app.options.showDetailsPane;
+    snapshot.recoverDeletedRows = app.options.recoverDeletedRows;
     // While the loading menu is on the window its bar has no pop-ups, and
     // the menu part does nothing; the window updates again after the load.
     HMENU bar = GetMenu(window);
@@ -117,7 +118,9 @@ void MainWindow::HtmlReportSelected() { MakeHtmlReport(*this, true); }
 void MainWindow::ChooseColumns() {
     if (!RunColumnSettings(app.list.columns, app.list.columnCount, window, listView)) return;
     // A column now shown may need fields the last load did not read.
-    if (app.list.ShownColumnsDetailLevel() > app.list.loadedDetailLevel()) Refresh();
+    if (app.list.ShownColumnsDetailLevel() > app.list.loadedDetailLevel() ||
+        (app.list.ShownColumnsNeedSources() && !app.list.sourcesRead))
+        Refresh();
 }
 void MainWindow::AutoSizeColumns() { listControl.AutoSizeColumns(); }
 void MainWindow::Find() { finder.Open(window); }
@@ -141,6 +144,12 @@ void MainWindow::ToggleDetailsPane() {
     detailsPane.SetVisible(app.options.showDetailsPane != 0);
     OnSize();
     if (detailsPane.visible()) ShowFocusedDetails();
+}
+
+void MainWindow::ToggleRecoverDeletedRows() {
+    app.options.recoverDeletedRows = app.options.recoverDeletedRows ? 0 : 1;
+    UpdateCommandStates(nullptr);
+    Refresh();
 }
 
 void MainWindow::CopyCacheFiles() {

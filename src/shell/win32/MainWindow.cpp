@@ -470,7 +470,7 @@ std::u16string MainWindow::TitleText() const {
 }
 
 void MainWindow::ShowListStatus() {
-    app.list.UpdateStatusText(app.list.scanProblem.empty() ? app.list.scanNote : app.list.scanProblem);
+    app.list.UpdateStatusText(app.list.LoadNote());
 }
 
 void MainWindow::EnterLoadingMode() {

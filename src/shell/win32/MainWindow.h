@@ -98,6 +98,8 @@ public:
     void ToggleTooltips();
     void ToggleTimeInGmt();
     void ToggleDetailsPane();
+    // Loads read every row the files hold (AppOptions::recoverDeletedRows), or only those SQLite shows: reloads.
+    void ToggleRecoverDeletedRows();
     void CopyCacheFiles();
     void OpenLink();
     void AdvancedOptions();
