@@ -5,6 +5,7 @@
 #include "Limits.h"
 #include "cache/CacheDatabase.h"
 #include "cache/CacheEntry.h"
+#include "cache/EvidenceScan.h"
 #include "cache/EntryDetails.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -260,11 +261,16 @@ bool WriteEvidenceRecord(std::u16string_view path, const EvidenceRecord& record,
     return written;
 }
 
-bool CountRowsBySource(const char16_t* databasePath, SourceCounts& counts, std::u16string& problem, bool& tableFound) {
+bool CountRowsBySource(const char16_t* databasePath, bool recover, SourceCounts& counts, std::u16string& problem,
+                       bool& tableFound) {
     SourceCounter counter;
     problem.clear();
-    const bool complete = ScanCacheDatabase(counter, databasePath, &problem);
-    counts = counter.counts;
+    EvidenceScanRequest request;
+    request.sources = true;
+    request.recover = recover;
+    EvidenceScanResult result;
+    const bool complete = ScanEvidence(counter, counter, databasePath, request, result, &problem);
+    counts = result.counts;
     tableFound = counter.tableFound;
     return complete;
 }

@@ -71,9 +71,11 @@ std::string EvidenceRecordText(const EvidenceRecord& record);
 // system's error code is then in `errorCode`.
 bool WriteEvidenceRecord(std::u16string_view path, const EvidenceRecord& record, int& errorCode);
 
-// Reads every row of the database at `databasePath` as an export does,
-// keeping none, and counts them by source into `counts`. False, with the
+// Reads every row of the database at `databasePath` as an export does
+// (with `recover`, every row its files hold: cache/EvidenceScan.h), keeping
+// none, and counts them by source into `counts`. False, with the
 // reason in `problem`, when the database cannot be opened, lacks its table
 // or fails part-way (the rows read before are counted); `tableFound` says
 // whether its table was found.
-bool CountRowsBySource(const char16_t* databasePath, SourceCounts& counts, std::u16string& problem, bool& tableFound);
+bool CountRowsBySource(const char16_t* databasePath, bool recover, SourceCounts& counts, std::u16string& problem,
+                       bool& tableFound);

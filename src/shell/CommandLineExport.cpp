@@ -198,9 +198,11 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
     // Every row the files hold, by the setting or the switch.
     if (line.Find(u"/recover") >= 0) app.options.recoverDeletedRows = 1;
 
-    // The evidence as it is before the read, for the record.
+    // The evidence as it is before the read, for the record, which counts
+    // the rows by where they came from.
     EvidenceRecord record;
     if (recordIndex >= 0) {
+        list.readSources = true;
         record.databasePath = app.options.cacheDbFilename;
         record.runAt = runAt;
         record.before = TakeEvidenceSnapshot(record.databasePath);
@@ -217,7 +219,8 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
     if (format == 0 && copyIndex < 0) {
         // The record alone: the rows are read as an export reads them, and only counted.
         std::u16string problem;
-        CountRowsBySource(app.options.cacheDbFilename, record.rows, problem, list.tableFound);
+        CountRowsBySource(app.options.cacheDbFilename, app.options.recoverDeletedRows != 0, record.rows, problem,
+                          list.tableFound);
         list.scanProblem = problem;
         list.scanNote = CacheSideFileNote(app.options.cacheDbFilename);
         record.rowsFrom = u"this run's own read of the database, which writes no report";
