@@ -270,6 +270,10 @@ bool RunCommandLineExport(AppState& app, int& exitCode) {
 
     exitCode = 0;
     if (!list.scanNote.empty()) platform::WriteErrorLine(u"Note: " + list.scanNote);
+    if (!list.lastScan.notes.empty()) platform::WriteErrorLine(u"Note: " + list.lastScan.notes);
+    // What every row the files hold came to.
+    if (app.options.recoverDeletedRows && list.lastScan.counts.total() > 0)
+        platform::WriteErrorLine(u"Rows by source: " + SourceCountsText(list.lastScan.counts));
     if (!list.scanProblem.empty()) {
         std::u16string message = u"Cannot read the cache database \"";
         message += app.options.cacheDbFilename;
