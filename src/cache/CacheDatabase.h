@@ -205,6 +205,11 @@ std::int64_t CountCacheRows(const char16_t* path);
 // reads the file in blocks (cache/ReadAheadFile.h): for whole-table scans;
 // lookups of single rows read only the pages they need.
 sqlite3* OpenCacheDatabase(const char16_t* path, bool readAhead = false);
+// Opens the database file at `path` alone, as OpenCacheDatabase does but
+// always as immutable: a "-wal" beside it is neither read nor opened, so
+// what is read is what the file itself holds (its free pages among it).
+// Null on failure.
+sqlite3* OpenCacheDatabaseFile(const char16_t* path);
 // The "file:" URI with which OpenCacheDatabase opens `path`: the path as
 // UTF-8, percent-encoded but for letters, digits, "-._~/:"; on Windows '\\'
 // is written as '/' and a drive path as "file:///C:/...", but a path in the
