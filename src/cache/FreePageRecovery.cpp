@@ -5,12 +5,10 @@
 
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/Files.h"
-#include "platform/NumberFormat.h"
 #include "platform/Text.h"
 
 namespace {
@@ -236,8 +234,10 @@ private:
         return std::string(rest, end);
     }
 
-    // One record: `values` is the text after "VALUES(", SQL literals of
-    // the leading columns and the record's fields, then ")".
+    // One record: `values` is the text after "VALUES(", the leading columns'
+    // and the record's fields' values as SQLite's quote() writes them (NULL,
+    // numbers, '...' with quotes doubled, X'...'), then ")". It is read back
+    // as one SELECT of those literals on the output's connection.
     int AddRecord(const char* values) {
         ++recordsSeen_;
         std::string select = "SELECT ";

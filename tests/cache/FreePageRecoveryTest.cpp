@@ -183,6 +183,22 @@ TEST(FreePageRecovery, OlderSchemaWithoutIsDataOnFSGivesEveryRowOfEmptiedTables)
     sqlite3_finalize(longBody);
 }
 
+TEST(FreePageRecovery, ATableNamedAsTheLostAndFoundTableIsNoneOfItsRecords) {
+    ScratchFolder dir;
+    SqliteConnection out;
+    FreePageRecovery result;
+    ASSERT_TRUE(RecoverFreePageRecords(ToWide(Copy(dir, "free_pages_named.db")).c_str(), out, result));
+    EXPECT_EQ(result.problem, u"");
+    std::set<long long> found;
+    sqlite3_stmt* entries = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(out.Get(), "SELECT entry_ID FROM cfurl_cache_blob_data", -1, &entries, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(entries) == SQLITE_ROW) found.insert(sqlite3_column_int64(entries, 0));
+    sqlite3_finalize(entries);
+    EXPECT_EQ(found, OnFreePages("named", "blob_data"));   // 901 to 903 are live rows of the database's own table
+    EXPECT_FALSE(found.empty());
+}
+
 TEST(FreePageRecovery, FreePagesOfRandomBytesGiveOnlyWhatCanBeRead) {
     ScratchFolder dir;
     SqliteConnection out;
@@ -273,6 +289,18 @@ TEST(FreePageRecovery, EvidenceStaysByteIdenticalAndNothingAppearsBesideIt) {
         EXPECT_TRUE(RecoverFreePageRecords(ToWide(dir / name).c_str(), out, result));
         EXPECT_EQ(result.problem, u"");
     }
+    // The file is read alone: of the five rows of Wal.db, two are only in its "-wal".
+    SqliteConnection alone;
+    alone.Reset(OpenCacheDatabaseFile(ToWide(dir / "Wal.db").c_str()));
+    ASSERT_NE(alone.Get(), nullptr);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(alone.Get(), "SELECT count(*) FROM cfurl_cache_blob_data", -1, &count, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 3);
+    sqlite3_finalize(count);
+    alone.Reset();
+
     const auto after = snapshot::Take(dir.path());
     EXPECT_EQ(snapshot::Names(after), snapshot::Names(before));
     EXPECT_TRUE(after == before);
