@@ -162,7 +162,7 @@ TEST(FreePageRecovery, OlderSchemaWithoutIsDataOnFSGivesEveryRowOfEmptiedTables)
     FreePageRecovery result;
     ASSERT_TRUE(RecoverFreePageRecords(ToWide(Copy(dir, "free_pages_old.db")).c_str(), out, result));
     EXPECT_EQ(result.problem, u"");
-    EXPECT_EQ(result.blobRecords, 40u);
+    EXPECT_EQ(result.blobRecords, 40u);   // each found twice, written once
     EXPECT_EQ(result.responseRecords, 40u);
     EXPECT_EQ(result.receiverRecords, 40u);
     for (const Table& table : kTables) {
