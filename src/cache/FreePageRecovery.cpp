@@ -376,9 +376,7 @@ std::u16string ShortFileProblem(const char16_t* path) {
            platform::DecimalText((long long)pages) + u" pages its header counts; the rest could not be read";
 }
 
-}  // namespace
-
-namespace {
+// ---------------------------------------------------------------- the run
 
 // What one run of the recovery came to.
 struct RecoveryRun {
