@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # native build and tests
-    g++ cmake make libsqlite3-dev libgtest-dev googletest python3 media-types nettle-dev zlib1g-dev
+    g++ cmake make libgtest-dev googletest python3 media-types nettle-dev zlib1g-dev
     # sanitizers and the fuzzer
     clang libclang-rt-14-dev
     # Windows build and its tests under Wine
@@ -22,7 +22,7 @@ for p in "${packages[@]}"; do
     fi
 done
 
-# The SQLite amalgamation for the Windows build comes from the npm registry;
+# SQLite (for both builds) comes from the npm registry (tools/fetch-sqlite.sh);
 # any npm will do (the machine's Node.js may bring its own).
 command -v npm >/dev/null 2>&1 || missing+=(npm)
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -12,6 +13,7 @@
 
 #include "cache/CacheEntry.h"
 #include "cache/EntryDetails.h"
+#include "cache/FreePageRecovery.h"
 #include "platform/FileIdentity.h"
 #include "platform/MessagePump.h"
 #include "platform/NumberFormat.h"
@@ -244,6 +246,26 @@ bool ScanEvidence(CacheEntrySink& sink, CacheEntrySink& bodies, const char16_t* 
             if (ReadRowPrints(sink.scanDatabase.Get(), prints))
                 for (std::int32_t id : ids) shown[id] = prints[id].blobs;
             sink.CloseScan();
+        }
+    }
+    if (Stopping(sink)) return true;
+
+    // Records on the main file's free pages, but for copies of rows already shown.
+    {
+        auto recovered = std::make_shared<SqliteConnection>();
+        FreePageRecovery found;
+        const bool read = RecoverFreePageRecords(path, *recovered, found, [&sink] { return Stopping(sink); });
+        if (!found.problem.empty()) AddNote(result, u"Recovery of free pages: " + found.problem + u".");
+        if (read && recovered->Get() && found.blobRecords > 0) {
+            bodies.recovered = recovered;
+            ScanPlan free;
+            free.state = AddState(bodies, DatabaseState{DatabaseState::Kind::Recovered});
+            free.source = EntrySource::FreePages;
+            free.copiesOf = &shown;
+            std::u16string why;
+            if (!ScanCacheRows(sink, recovered->Get(), path, free, &why, &result.counts))
+                AddNote(result, u"The recovered records could not be read to their end: " + why + u".");
+            AddBodyFileNames(recovered->Get(), nullptr, namedFiles);
         }
     }
     if (Stopping(sink)) return true;

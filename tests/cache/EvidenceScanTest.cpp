@@ -301,6 +301,44 @@ TEST(EvidenceScan, ADamagedLogGivesTheRowsItStillHoldsAndSaysWhy) {
     EXPECT_EQ(snapshot::Take(dir.path()), before);
 }
 
+TEST(EvidenceScan, RecordsOnFreePagesAreRowsOfTheirOwnButNoCopiesOfLiveOnes) {
+    ScratchFolder dir;
+    fs::copy(testsupport::FixturePath("every_row/freed"), dir.path(), fs::copy_options::recursive);
+    const fs::path db = dir / "Cache.db";
+    const auto before = snapshot::Take(dir.path());
+    Rows rows;
+    EvidenceScanRequest request;
+    request.recover = true;
+    EvidenceScanResult result;
+    ASSERT_TRUE(ScanEvidence(rows, rows, ToWide(db).c_str(), request, result));
+    const auto live = rows.Of(EntrySource::Main);
+    EXPECT_EQ(live.size(), 20u);
+    // Rows 11 to 30 were deleted with secure_delete off: each is found, as it was.
+    std::map<std::int32_t, std::string> found;
+    for (const Row& r : rows.rows)
+        if (r.source == EntrySource::FreePages) {
+            EXPECT_EQ(live.count(r.id), 0u) << r.id;   // a copy of a live row is not shown again
+            found[r.id] = r.server;
+        }
+    for (std::int32_t n = 11; n <= 30; ++n) EXPECT_EQ(found[n], "server-" + std::to_string(n)) << n;
+    EXPECT_EQ(result.counts.of(EntrySource::FreePages), rows.rows.size() - 20);
+    EXPECT_NE(SourceCountsText(result.counts).find(u"recovered"), std::u16string::npos);
+
+    // A recovered row's body comes from the recovered records.
+    rows.OpenBodyDatabase(ToWide(db).c_str());
+    std::uint32_t recovered = 0;
+    for (std::uint32_t s = 1; s < rows.states.size(); ++s)
+        if (rows.states[s].kind == DatabaseState::Kind::Recovered) recovered = s;
+    ASSERT_NE(recovered, 0u);
+    std::vector<unsigned char> body;
+    ASSERT_TRUE(rows.ReadBody(17, 1 << 20, body, recovered));
+    std::string expected;
+    for (int i = 0; i < 20; ++i) expected += "body of row 17 ";
+    EXPECT_EQ(std::string(body.begin(), body.end()), expected);
+    rows.CloseBodyDatabase();
+    EXPECT_EQ(snapshot::Take(dir.path()), before);
+}
+
 TEST(SniffMimeType, KnowsABodyByItsFirstBytes) {
     struct Case {
         std::string bytes;

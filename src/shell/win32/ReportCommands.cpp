@@ -72,7 +72,8 @@ void SaveEvidenceRecordOfCache(MainWindow& main) {
     record.runAt = platform::UtcNowStamp();
     record.before = TakeEvidenceSnapshot(record.databasePath);
     bool tableFound = false;
-    CountRowsBySource(main.app.options.cacheDbFilename, main.app.options.recoverDeletedRows != 0, record.rows, record.readProblem, tableFound);
+    CountRowsBySource(main.app.options.cacheDbFilename, main.app.options.recoverDeletedRows != 0, record.rows,
+                      record.readProblem, tableFound);
     record.rowsFrom = u"this record's own read of the database (the list in the window was not reloaded)";
     record.after = TakeEvidenceSnapshot(record.databasePath);
     platform::RestoreCursor(cursor);
@@ -152,7 +153,7 @@ void CopySelectedItems(MainWindow& main) {
         return;
     }
     const int error = OpenClipboard(main.window) ? CopyFileToClipboard(U(file)) : int(GetLastError());
-    if (error != 0) ShowErrorBox(error, main.window, path);
+    if (error != 0) ShowErrorBox(error, main.window);
     DeleteFileW(file);
 }
 
