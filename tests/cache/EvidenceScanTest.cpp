@@ -313,15 +313,22 @@ TEST(EvidenceScan, RecordsOnFreePagesAreRowsOfTheirOwnButNoCopiesOfLiveOnes) {
     ASSERT_TRUE(ScanEvidence(rows, rows, ToWide(db).c_str(), request, result));
     const auto live = rows.Of(EntrySource::Main);
     EXPECT_EQ(live.size(), 20u);
-    // Rows 11 to 30 were deleted with secure_delete off: each is found, as it was.
+    // Rows 11 to 30 were deleted with secure_delete off. The records on the
+    // pages the delete emptied (SQLite frees a page only when no cell is left
+    // on it) are found, as they were; the others' cells were moved or
+    // overwritten by the tree's rebalancing.
     std::map<std::int32_t, std::string> found;
     for (const Row& r : rows.rows)
         if (r.source == EntrySource::FreePages) {
             EXPECT_EQ(live.count(r.id), 0u) << r.id;   // a copy of a live row is not shown again
             found[r.id] = r.server;
         }
-    for (std::int32_t n = 11; n <= 30; ++n) EXPECT_EQ(found[n], "server-" + std::to_string(n)) << n;
-    EXPECT_EQ(result.counts.of(EntrySource::FreePages), rows.rows.size() - 20);
+    EXPECT_GE(found.size(), 4u);
+    for (const auto& [id, server] : found) {
+        EXPECT_TRUE(id >= 11 && id <= 30) << id;
+        EXPECT_EQ(server, "server-" + std::to_string(id));
+    }
+    EXPECT_EQ(result.counts.of(EntrySource::FreePages), found.size());
     EXPECT_NE(SourceCountsText(result.counts).find(u"recovered"), std::u16string::npos);
 
     // A recovered row's body comes from the recovered records.
@@ -330,11 +337,16 @@ TEST(EvidenceScan, RecordsOnFreePagesAreRowsOfTheirOwnButNoCopiesOfLiveOnes) {
     for (std::uint32_t s = 1; s < rows.states.size(); ++s)
         if (rows.states[s].kind == DatabaseState::Kind::Recovered) recovered = s;
     ASSERT_NE(recovered, 0u);
-    std::vector<unsigned char> body;
-    ASSERT_TRUE(rows.ReadBody(17, 1 << 20, body, recovered));
-    std::string expected;
-    for (int i = 0; i < 20; ++i) expected += "body of row 17 ";
-    EXPECT_EQ(std::string(body.begin(), body.end()), expected);
+    int bodies = 0;
+    for (const auto& [id, server] : found) {
+        std::vector<unsigned char> body;
+        if (!rows.ReadBody(id, 1 << 20, body, recovered)) continue;   // its receiver record was not on a free page
+        std::string expected;
+        for (int i = 0; i < 20; ++i) expected += "body of row " + std::to_string(id) + " ";
+        EXPECT_EQ(std::string(body.begin(), body.end()), expected) << id;
+        ++bodies;
+    }
+    EXPECT_GT(bodies, 0);
     rows.CloseBodyDatabase();
     EXPECT_EQ(snapshot::Take(dir.path()), before);
 }

@@ -225,7 +225,7 @@ TEST(WriteLanguageTemplate, WritesEveryMenuDialogAndStringButNotTheExceptionDial
     EXPECT_EQ(bar[2], std::make_pair(std::u16string(u"40025"), std::u16string(u"Copy Selected Cache Files To...")));
     EXPECT_EQ(bar[3], std::make_pair(std::u16string(u"40001"), std::u16string(u"&Save Selected Items")));
     EXPECT_EQ(ValueOf(entries, u"menu_102", u"70005"), u"&Help");
-    EXPECT_EQ(bar.size(), 5u + 21u);   // five pop-ups and their command items
+    EXPECT_EQ(bar.size(), 5u + 22u);   // five pop-ups and their command items
     EXPECT_EQ(KeysOf(entries, u"menu_104").front(), std::make_pair(std::u16string(u"70001"), std::u16string(u"Popup1")));
     EXPECT_EQ(KeysOf(entries, u"menu_109"),
               (std::vector<std::pair<std::u16string, std::u16string>>{{u"40033", u"Stop"}}));

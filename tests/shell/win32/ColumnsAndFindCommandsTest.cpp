@@ -79,7 +79,7 @@ TEST_F(ColumnsAndFindTest, ChooseColumnsHidesAColumnForTheWindowTheSavedSettings
     char16_t saved[512] = {};
     const std::size_t length =
         platform::ProfileReadString(u"General", u"Columns", u"", saved, 512, settings.c_str());
-    ASSERT_EQ(length, 23u * 12 - 1);   // every column, those hidden until chosen too
+    ASSERT_EQ(length, 24u * 12 - 1);   // every column, those hidden until chosen too
     EXPECT_EQ(std::u16string(saved, 12 * kServerNameColumn, 5), u"00 00");
 
     // The next export reads that layout and leaves the column out.
@@ -172,7 +172,7 @@ TEST_F(ColumnsAndFindTest, CellsStayUnderTheirHeadersWhenTheColumnsAreRearranged
         SetDlgItemTextW(dialog, IDC_COLS_WIDTH, L"400");
     });
     // Every column is in the order, those hidden until chosen after the twelve.
-    const std::vector<int> rearranged{0, 1, 2, 3, 4, 5, 6, 7, 10, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
+    const std::vector<int> rearranged{0, 1, 2, 3, 4, 5, 6, 7, 10, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
     std::vector<int> order(rearranged.size());
     ListView_GetColumnOrderArray(List(), int(order.size()), order.data());
     EXPECT_EQ(order, rearranged);

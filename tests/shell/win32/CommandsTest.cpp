@@ -67,7 +67,8 @@ TEST_F(CommandsTest, EveryCommandOfTheMenusHasOneRowAndAHandlerButStop) {
                                 IDM_HTML_REPORT_ALL, IDM_SELECT_ALL, IDM_COPY_SELECTED, IDM_PROPERTIES,
                                 IDM_HTML_REPORT_SELECTED, IDM_CHOOSE_COLUMNS, IDM_AUTO_SIZE_COLUMNS, IDM_FIND,
                                 IDM_DESELECT_ALL, IDM_SHOW_TOOLTIPS, IDM_SHOW_TIME_IN_GMT, IDM_COPY_CACHE_FILES,
-                                IDM_OPEN_LINK, IDM_ADVANCED_OPTIONS, IDM_STOP, IDM_DETAILS_PANE};
+                                IDM_OPEN_LINK, IDM_ADVANCED_OPTIONS, IDM_STOP, IDM_DETAILS_PANE,
+                                IDM_SAVE_EVIDENCE_RECORD, IDM_RECOVER_DELETED_ROWS};
     EXPECT_EQ(kCommandCount, std::int32_t(std::size(ids)));
     for (std::int32_t id : ids) {
         const ::Command* command = FindCommand(id);

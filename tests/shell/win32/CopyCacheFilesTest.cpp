@@ -136,13 +136,22 @@ protected:
         return testsupport::ReadFileBytes(testsupport::FixturePath("ios17_body_" + std::to_string(entry) + ".bin"));
     }
 
-    // Every file below `root`, by its path relative to it (with '/'), and its bytes.
+    // Every file below `root` but the copy's manifest, by its path relative
+    // to it (with '/'), and its bytes. The manifest must be there, listing
+    // each of them.
     static std::map<std::string, std::string> FilesBelow(const fs::path& root) {
         std::map<std::string, std::string> files;
         if (!fs::exists(root)) return files;
         for (const auto& item : fs::recursive_directory_iterator(root))
             if (item.is_regular_file())
                 files[item.path().lexically_relative(root).generic_string()] = testsupport::ReadFileBytes(item.path());
+        const auto manifest = files.find("manifest.csv");
+        EXPECT_NE(manifest, files.end()) << "the copy wrote no manifest";
+        if (manifest == files.end()) return files;
+        const std::string listed = manifest->second;
+        files.erase(manifest);
+        for (const auto& [name, bytes] : files)
+            EXPECT_NE(listed.find("," + name + ","), std::string::npos) << name << " is not in the manifest";
         return files;
     }
     // Every file of the scratch folder lies in the capture or below `out`; the capture is as it was.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cachelist/CacheItem.h"
 #include "resources/resource.h"
 
 using namespace windowtest;
@@ -191,4 +192,48 @@ TEST_F(DetailsPaneTest, CtrlCAndCtrlAInItsTextActOnTheText) {
     // From the menu, the command is the list's own.
     SendMessageW(main->window, WM_COMMAND, MAKEWPARAM(IDM_SELECT_ALL, 0), 0);
     EXPECT_EQ(Selected(), 6);
+}
+
+// View > Recover Deleted Rows: off by default; on, the window reloads with
+// every row the files hold, marks the rows that are not live in a colour of
+// their own, counts them by source in the status bar and keeps the setting;
+// the pane says where a row came from and reads a deleted row's body from
+// the state it came from.
+TEST_F(DetailsPaneTest, RecoverDeletedRowsReloadsWithEveryRowMarked) {
+    const fs::path to = folder / "history";
+    fs::copy(testsupport::FixturePath("every_row/history"), to, fs::copy_options::recursive);
+    Open(u"/loadfile \"" + testsupport::ToWide(to / "Cache.db") + u"\"", "", true);
+    ASSERT_EQ(Rows(), 6);
+    EXPECT_FALSE(MenuChecked(2, IDM_RECOVER_DELETED_ROWS));
+    EXPECT_EQ(StatusText().find(u"deleted"), std::u16string::npos);
+
+    const int loads = main->loadsDone;
+    Command(IDM_RECOVER_DELETED_ROWS);
+    ASSERT_TRUE(Pump([&] { return main->loadsDone > loads && !main->load.Running(); }));
+    ASSERT_EQ(Rows(), 10);
+    EXPECT_TRUE(MenuChecked(2, IDM_RECOVER_DELETED_ROWS));
+    EXPECT_EQ(app->options.recoverDeletedRows, 1);
+    EXPECT_NE(StatusText().find(u"3 main, 3 log, 2 deleted, 2 body files"), std::u16string::npos) << StatusText();
+    int marked = 0;
+    int deletedRow = -1;
+    for (int row = 0; row < Rows(); ++row) {
+        const auto* item = static_cast<const CacheItem*>(app->list.ItemAtRow(row));
+        ASSERT_NE(item, nullptr);
+        const std::int32_t color = app->list.GetRowTextColor(item);
+        EXPECT_EQ(color >= 0, !IsLiveSource(item->source)) << row;
+        if (color >= 0) ++marked;
+        if (item->source == EntrySource::LogHistory && item->entryId == 2) deletedRow = row;
+    }
+    EXPECT_EQ(marked, 4);
+    ASSERT_GE(deletedRow, 0);
+
+    // The pane reads the deleted row from its own state.
+    Command(IDM_DETAILS_PANE);
+    Focus(deletedRow);
+    EXPECT_TRUE(PaneShows(u"Source: deleted: an earlier state of the write-ahead log")) << PaneText();
+    EXPECT_TRUE(PaneShows(u"body of row 2 body of row 2")) << PaneText();
+
+    Command(IDM_RECOVER_DELETED_ROWS);
+    ASSERT_TRUE(Pump([&] { return main->loadsDone > loads + 1 && !main->load.Running(); }));
+    EXPECT_EQ(Rows(), 6);
 }

@@ -145,7 +145,7 @@ TEST_F(PropertiesTest, ShowsEveryColumnOfTheSelectedRowInColumnOrderAndFitsTheRo
     SendMessageW(List(), LVM_SETCOLUMNWIDTH, 4, 0);
 
     const Shown shown = OpenAndRead([&] { Command(IDM_PROPERTIES); });
-    ASSERT_EQ(app->list.columnCount, 23);
+    ASSERT_EQ(app->list.columnCount, 24);
     ASSERT_EQ(shown.rows.size(), 12u);   // the columns hidden until chosen have no row
     const int fieldHeight = shown.rows[0].fieldRect.bottom - shown.rows[0].fieldRect.top;
     for (int i = 0; i < 12; ++i) {
