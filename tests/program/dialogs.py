@@ -15,7 +15,8 @@ COLUMN_TITLES = ["Filename", "Content Type", "URL", "Content Length", "Server Na
                  "Expiration Time", "Last Modified Time", "Content Encoding", "Referrer", "Etag", "Cache-Control"]
 # The columns of every other field, hidden until chosen, in column order after the twelve.
 HIDDEN_COLUMN_TITLES = ["Cached At", "Status", "Method", "Response Time", "Storage Policy", "Partition",
-                        "Body Location", "Body Size", "Body SHA-256", "Request Headers", "Response Headers"]
+                        "Body Location", "Body Size", "Body SHA-256", "Request Headers", "Response Headers",
+                        "Source"]
 
 # Commands of the main window.
 IDM_ABOUT, IDM_CHOOSE_COLUMNS, IDM_ADVANCED_OPTIONS = 40003, 40011, 40031
@@ -117,12 +118,16 @@ def files_below(folder):
 
 
 def wait_files(folder, count, timeout=60):
-    """The files below `folder` once there are `count` of them and they have held still."""
+    """The copied files below `folder` once there are `count` of them beside the copy's manifest (written
+    last, listing each) and they have held still; the manifest is left out."""
     deadline = time.monotonic() + timeout
     last = None
     while time.monotonic() < deadline:
         files = files_below(folder) if folder.exists() else {}
-        if len(files) == count and files == last:
+        manifest = files.pop("manifest.csv", None)
+        if manifest is not None and len(files) == count and files == last:
+            for name in files:
+                assert ("," + name + ",").encode("utf-8") in manifest, (name, manifest)
             return files
         last = files
         time.sleep(0.5)

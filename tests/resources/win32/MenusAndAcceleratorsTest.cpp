@@ -76,6 +76,7 @@ const MenuCase kMenus[] = {
         Cmd(IDM_SHOW_GRID_LINES, L"Show &Grid Lines"),
         Cmd(IDM_SHOW_TOOLTIPS, L"Show &Tooltips"),
         Cmd(IDM_DETAILS_PANE, L"&Details Pane\tF8"),
+        Cmd(IDM_RECOVER_DELETED_ROWS, L"Recover Deleted &Rows"),
         kSeparator,
         Cmd(IDM_HTML_REPORT_ALL, L"&HTML Report - All Items"),
         Cmd(IDM_HTML_REPORT_SELECTED, L"HTML R&eport - Selected Items"),
