@@ -67,6 +67,13 @@ std::uint32_t Get32(const std::string& bytes, std::size_t at) {
            std::uint32_t(static_cast<unsigned char>(bytes[at + 2])) << 8 | static_cast<unsigned char>(bytes[at + 3]);
 }
 
+// ScanEvidence over the database at `db` with recovery into `rows`; false when the current state cannot be read.
+bool Recover(const fs::path& db, Rows& rows, EvidenceScanResult& result, std::u16string* problem = nullptr) {
+    EvidenceScanRequest request;
+    request.recover = true;
+    return ScanEvidence(rows, rows, ToWide(db).c_str(), request, result, problem);
+}
+
 std::int64_t Count(sqlite3* db) {
     sqlite3_stmt* statement = nullptr;
     std::int64_t n = -1;
@@ -173,11 +180,12 @@ TEST(EvidenceScan, TellsEveryRowWhereItCameFromAndChangesNoFile) {
         const auto before = snapshot::Take(dir.path());
 
         Rows rows;
-        EvidenceScanRequest request;
-        request.recover = true;
+
         EvidenceScanResult result;
+
         std::u16string problem;
-        ASSERT_TRUE(ScanEvidence(rows, rows, ToWide(db).c_str(), request, result, &problem));
+
+        ASSERT_TRUE(Recover(db, rows, result, &problem));
         EXPECT_EQ(rows.Of(EntrySource::Main), (std::map<std::int32_t, std::string>{{1, "server-1"}, {5, "server-5"},
                                                                                    {6, "server-6"}}));
         EXPECT_EQ(rows.Of(EntrySource::Log), (std::map<std::int32_t, std::string>{{4, "server-4-changed"},
@@ -275,11 +283,9 @@ TEST(EvidenceScan, ADamagedLogGivesTheRowsItStillHoldsAndSaysWhy) {
         SCOPED_TRACE(c.bytes.size());
         const auto before = snapshot::Take(dir.path());
         Rows rows;
-        EvidenceScanRequest request;
-        request.recover = true;
         EvidenceScanResult result;
         std::u16string problem;
-        ASSERT_TRUE(ScanEvidence(rows, rows, ToWide(db).c_str(), request, result, &problem));
+        ASSERT_TRUE(Recover(db, rows, result, &problem));
         EXPECT_EQ(result.counts.of(EntrySource::Main) + result.counts.of(EntrySource::Log), c.liveRows);
         EXPECT_EQ(!result.notes.empty(), c.noted);
         EXPECT_EQ(snapshot::Take(dir.path()), before);
@@ -292,11 +298,9 @@ TEST(EvidenceScan, ADamagedLogGivesTheRowsItStillHoldsAndSaysWhy) {
     fs::copy_file(testsupport::FixturePath("wal_live.db-wal"), dir / "Cache.db-wal", fs::copy_options::overwrite_existing);
     const auto before = snapshot::Take(dir.path());
     Rows rows;
-    EvidenceScanRequest request;
-    request.recover = true;
     EvidenceScanResult result;
     std::u16string problem;
-    const bool read = ScanEvidence(rows, rows, ToWide(db).c_str(), request, result, &problem);
+    const bool read = Recover(db, rows, result, &problem);
     EXPECT_TRUE(read || !problem.empty());
     EXPECT_EQ(snapshot::Take(dir.path()), before);
 }
@@ -307,10 +311,8 @@ TEST(EvidenceScan, RecordsOnFreePagesAreRowsOfTheirOwnButNoCopiesOfLiveOnes) {
     const fs::path db = dir / "Cache.db";
     const auto before = snapshot::Take(dir.path());
     Rows rows;
-    EvidenceScanRequest request;
-    request.recover = true;
     EvidenceScanResult result;
-    ASSERT_TRUE(ScanEvidence(rows, rows, ToWide(db).c_str(), request, result));
+    ASSERT_TRUE(Recover(db, rows, result));
     const auto live = rows.Of(EntrySource::Main);
     EXPECT_EQ(live.size(), 20u);
     // Rows 11 to 30 were deleted with secure_delete off. The records on the

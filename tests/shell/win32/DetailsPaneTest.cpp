@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cachelist/CacheItem.h"
+#include "platform/Text.h"
 #include "resources/resource.h"
 
 using namespace windowtest;
@@ -213,7 +214,8 @@ TEST_F(DetailsPaneTest, RecoverDeletedRowsReloadsWithEveryRowMarked) {
     ASSERT_EQ(Rows(), 10);
     EXPECT_TRUE(MenuChecked(2, IDM_RECOVER_DELETED_ROWS));
     EXPECT_EQ(app->options.recoverDeletedRows, 1);
-    EXPECT_NE(StatusText().find(u"3 main, 3 log, 2 deleted, 2 body files"), std::u16string::npos) << StatusText();
+    EXPECT_NE(StatusText().find(u"3 main, 3 log, 2 deleted, 2 body files"), std::u16string::npos)
+        << platform::WideToUtf8(StatusText());
     int marked = 0;
     int deletedRow = -1;
     for (int row = 0; row < Rows(); ++row) {
@@ -230,8 +232,9 @@ TEST_F(DetailsPaneTest, RecoverDeletedRowsReloadsWithEveryRowMarked) {
     // The pane reads the deleted row from its own state.
     Command(IDM_DETAILS_PANE);
     Focus(deletedRow);
-    EXPECT_TRUE(PaneShows(u"Source: deleted: an earlier state of the write-ahead log")) << PaneText();
-    EXPECT_TRUE(PaneShows(u"body of row 2 body of row 2")) << PaneText();
+    EXPECT_TRUE(PaneShows(u"Source: deleted: an earlier state of the write-ahead log"))
+        << platform::WideToUtf8(PaneText());
+    EXPECT_TRUE(PaneShows(u"body of row 2 body of row 2")) << platform::WideToUtf8(PaneText());
 
     Command(IDM_RECOVER_DELETED_ROWS);
     ASSERT_TRUE(Pump([&] { return main->loadsDone > loads + 1 && !main->load.Running(); }));
