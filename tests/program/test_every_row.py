@@ -69,6 +69,23 @@ def test_recover_gives_every_row_with_its_source(program):
     assert files_state(db.parent) == before
 
 
+def test_records_on_free_pages_are_rows_of_their_own(program):
+    folder = program.work / "freed"
+    shutil.copytree(program.fixtures / "every_row" / "freed", folder)
+    db = folder / "Cache.db"
+    before = files_state(folder)
+    objects = json_lines(program, db, "/recover")
+    live = {o["entry_id"] for o in objects if o["source"] == "main"}
+    assert live == set(range(1, 11)) | set(range(31, 41)), sorted(live)
+    freed = [o for o in objects if o["source"] == "free-pages"]
+    assert len(freed) >= 4, objects
+    for o in freed:   # rows 11 to 30 were deleted; a recovered row is one of them, as it was
+        assert 11 <= o["entry_id"] <= 30 and o["server"] == "server-%d" % o["entry_id"], o
+        assert o["url"] == "http://example.com/row/%d" % o["entry_id"], o
+    assert files_state(folder) == before
+    assert sorted(p.name for p in folder.iterdir()) == ["Cache.db"]   # nothing beside it
+
+
 def test_without_recover_the_rows_are_those_sqlite_shows(program):
     db = copy_history(program)
     before = files_state(db.parent)
@@ -120,6 +137,7 @@ def test_the_window_marks_every_row_that_is_not_live(program):
 
 if __name__ == "__main__":
     sys.exit(harness.main([test_recover_gives_every_row_with_its_source,
+                           test_records_on_free_pages_are_rows_of_their_own,
                            test_without_recover_the_rows_are_those_sqlite_shows,
                            test_the_evidence_record_counts_every_source,
                            test_the_window_marks_every_row_that_is_not_live]))
