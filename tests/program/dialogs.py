@@ -126,8 +126,9 @@ def wait_files(folder, count, timeout=60):
         files = files_below(folder) if folder.exists() else {}
         manifest = files.pop("manifest.csv", None)
         if manifest is not None and len(files) == count and files == last:
+            listed = manifest.replace(b"\\", b"/")   # the Windows program's paths have '\\' between folders
             for name in files:
-                assert ("," + name + ",").encode("utf-8") in manifest, (name, manifest)
+                assert ("," + name + ",").encode("utf-8") in listed, (name, manifest)
             return files
         last = files
         time.sleep(0.5)

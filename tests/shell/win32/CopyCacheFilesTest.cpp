@@ -148,7 +148,8 @@ protected:
         const auto manifest = files.find("manifest.csv");
         EXPECT_NE(manifest, files.end()) << "the copy wrote no manifest";
         if (manifest == files.end()) return files;
-        const std::string listed = manifest->second;
+        std::string listed = manifest->second;   // its paths in the system's form: '\\' between folders
+        std::replace(listed.begin(), listed.end(), '\\', '/');
         files.erase(manifest);
         for (const auto& [name, bytes] : files)
             EXPECT_NE(listed.find("," + name + ","), std::string::npos) << name << " is not in the manifest";
