@@ -3,6 +3,7 @@
 #include "support/TimeFields.h"
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 
@@ -210,6 +211,44 @@ TEST_F(CacheItemListTest, ColumnsOfEveryFieldReadWhatTheShownColumnsNeed) {
     EXPECT_GT(first.Compare(kColumnStatus, &byEntry(2)), 0);                  // 201 after 200, not as text
     EXPECT_GT(byEntry(2).Compare(kColumnBodySize, &first), 0);                // 310 after 5
     EXPECT_EQ(first.Compare(kColumnMethod, &byEntry(2)), kCompareByText);
+}
+
+// The Source column asks the load to tell the sources; recovering adds the
+// rows that are not live, each marked, the body files known by their names.
+TEST_F(CacheItemListTest, TheSourceColumnAndRecoveryGiveEveryRowItsSource) {
+    std::u16string path = testsupport::ToWide(testsupport::FixturePath("every_row/history/Cache.db"));
+    std::memcpy(options.cacheDbFilename, path.c_str(), (path.size() + 1) * sizeof(char16_t));
+    list.itemCount = 0;
+    list.LoadItems();
+    ASSERT_EQ(list.itemCount, 6);
+    EXPECT_FALSE(list.sourcesRead);
+    EXPECT_EQ(Text(Item(0), kColumnSource), "");   // not told: empty, not "main"
+    EXPECT_EQ(list.LoadNote(), u"");                // the status as it always was
+
+    list.columnState.entries[kColumnSource].width = 90;
+    ASSERT_TRUE(list.ShownColumnsNeedSources());
+    list.itemCount = 0;
+    list.LoadItems();
+    ASSERT_EQ(list.itemCount, 6);
+    std::map<std::string, int> sources;
+    for (std::int32_t i = 0; i < list.itemCount; ++i) ++sources[Text(Item(i), kColumnSource)];
+    EXPECT_EQ(sources, (std::map<std::string, int>{{"main", 3}, {"log", 3}}));
+    EXPECT_EQ(list.LoadNote(), u"3 main, 3 log");
+
+    options.recoverDeletedRows = 1;
+    list.itemCount = 0;
+    list.LoadItems();
+    ASSERT_EQ(list.itemCount, 10);
+    std::map<std::string, std::string> files;   // body-file rows: file name -> content type
+    for (std::int32_t i = 0; i < list.itemCount; ++i) {
+        const CacheItem& item = Item(i);
+        EXPECT_EQ(list.GetRowTextColor(&item) >= 0, !IsLiveSource(item.source)) << i;
+        if (item.source == EntrySource::BodyFile) files[Narrow(list.FileNameText(item))] = Text(item, kColumnContentType);
+    }
+    EXPECT_EQ(files, (std::map<std::string, std::string>{{"0F0F0F0F-0000-4000-8000-0000000000FF", "image/png"},
+                                                        {"notes.txt", "text/plain"}}));
+    EXPECT_EQ(list.LoadNote(), u"3 main, 3 log, 2 deleted, 2 body files");
+    options.recoverDeletedRows = 0;
 }
 
 // A list loaded with the twelve fields alone (the window's) gives an export

@@ -128,6 +128,8 @@ def test_the_window_marks_every_row_that_is_not_live(program):
     assert "3 main, 3 log, 2 deleted, 2 body files" in state["status"], state
     sources = running.column(23)
     assert sorted(sources) == sorted(["main"] * 3 + ["log"] * 3 + ["log-history"] * 2 + ["body-file"] * 2), sources
+    names = running.column(0)   # a body file without a row is known by its own name
+    assert sorted(n for n, s in zip(names, sources) if s == "body-file") == sorted(BODY_FILES), (names, sources)
     running.screenshot("every-row-recovered")
     assert running.close() == 0
     assert "RecoverDeletedRows=1" in settings.read_bytes().decode("utf-16-le", errors="ignore") or \
