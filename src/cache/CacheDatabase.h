@@ -20,6 +20,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "cache/EntrySource.h"
@@ -93,6 +94,10 @@ struct DatabaseState {
         Recovered,       // the records recovered from the main file's free pages (the sink holds them)
         BodyFile,        // one file in fsCachedData that no row names
     };
+    DatabaseState() = default;
+    explicit DatabaseState(Kind what, std::uint64_t bytes = 0, std::u16string file = {})
+        : kind(what), logBytes(bytes), bodyFile(std::move(file)) {}
+
     Kind kind = Kind::Current;
     std::uint64_t logBytes = 0;   // LogCut: the log's first bytes that make the state
     std::u16string bodyFile;      // BodyFile: the file's name in fsCachedData
