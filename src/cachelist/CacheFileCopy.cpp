@@ -182,7 +182,7 @@ bool CacheFileCopy::CopyItem(const CacheItem& item) {
                 const std::size_t cut = target.rfind(platform::PathSeparator());
                 if (cut != std::u16string::npos) CreateDirectoryPath(std::u16string_view(target).substr(0, cut));
             }
-            list_.ExtractBody(item.entryId, target.c_str(), &result);
+            list_.ExtractBody(item.entryId, target.c_str(), &result, item.state);
             // A time whose high half is zero lies in 1601: no time.
             if (options_.updateModifiedTime && (item.lastModifiedTime >> 32) != 0 &&
                 result.outcome != BodyOutcome::TargetIsEvidence)
@@ -202,6 +202,10 @@ bool CacheFileCopy::CopyItem(const CacheItem& item) {
     } else {
         line.target = target;
     }
+    // Windows drops the final dots of a name it creates ("README~1." is
+    // made as "README~1"): the manifest names the file that is there.
+    if (platform::PathSeparator() == u'\\')
+        while (!line.target.empty() && line.target.back() == u'.') line.target.pop_back();
     if (result.outcome == BodyOutcome::Written) {
         line.bytes = result.bodyBytes;
         line.sha256 = result.sha256;
@@ -254,7 +258,7 @@ std::string CacheFileCopy::ManifestCsv() const {
     std::string text = "entry,url,source,target,bytes,sha256,outcome\r\n";
     for (const ManifestLine& line : manifest) {
         const bool copied = line.outcome == BodyOutcome::Written;
-        text += std::to_string(line.entryId);
+        if (line.entryId >= 0) text += std::to_string(line.entryId);   // a body file without a row has none
         text += ',' + CsvField(line.url);
         text += ',' + CsvField(EntrySourceName(line.source));
         text += ',' + CsvField(line.target);

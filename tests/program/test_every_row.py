@@ -99,6 +99,27 @@ def test_without_recover_the_rows_are_those_sqlite_shows(program):
     assert files_state(db.parent) == before
 
 
+def test_the_copy_takes_each_body_from_where_its_row_came_from(program):
+    import csv
+    db = copy_history(program)
+    before = files_state(db.parent)
+    out = program.work / "bodies"
+    rc, _, err = program.run("/copycachefiles", program.path_arg(out), "/loadfile", program.path_arg(db), "/recover")
+    assert rc == 1 and b"Copied 9 cached bodies" in err, (rc, err)   # row 6's body file is missing
+    rows = list(csv.DictReader((out / "manifest.csv").read_bytes().decode("utf-8").splitlines()))
+    by_target = {r["target"]: r for r in rows if r["outcome"] == "copied"}
+    # The deleted rows' bodies come from the log's earlier states, the body files from themselves.
+    for n in (2, 3):
+        assert by_target["%d.txt" % n]["source"] == "log-history", rows
+        assert (out / ("%d.txt" % n)).read_bytes() == ("body of row %d " % n).encode() * 20
+    for name in BODY_FILES:
+        assert by_target[name]["source"] == "body-file" and by_target[name]["entry"] == "", rows
+        assert (out / name).read_bytes() == (db.parent / "fsCachedData" / name).read_bytes()
+    for target, r in by_target.items():
+        assert r["sha256"] == hashlib.sha256((out / target).read_bytes()).hexdigest(), r
+    assert files_state(db.parent) == before
+
+
 def test_the_evidence_record_counts_every_source(program):
     db = copy_history(program)
     before = files_state(db.parent)
@@ -140,6 +161,7 @@ def test_the_window_marks_every_row_that_is_not_live(program):
 if __name__ == "__main__":
     sys.exit(harness.main([test_recover_gives_every_row_with_its_source,
                            test_records_on_free_pages_are_rows_of_their_own,
+                           test_the_copy_takes_each_body_from_where_its_row_came_from,
                            test_without_recover_the_rows_are_those_sqlite_shows,
                            test_the_evidence_record_counts_every_source,
                            test_the_window_marks_every_row_that_is_not_live]))
