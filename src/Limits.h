@@ -99,6 +99,10 @@ constexpr unsigned long long kExportBodyMaxBytes = 64ull << 20;
 // a larger body is shown cut, with its whole size said, and never held
 // whole for the pane. Nearly every cached body is smaller.
 constexpr unsigned long long kPaneBodyMaxBytes = 1ull << 20;
+// Every row the files hold: each earlier state of a log is read whole (the
+// main file and the log up to its commit); a log of very many commits is read,
+// newest state first, until this many bytes have been read for them.
+constexpr unsigned long long kLogHistoryBudgetBytes = 8ull << 30;
 // An image body is decoded for the pane at most this many pixels wide and
 // high (a larger one is scaled down as it is decoded), whatever size its
 // header claims.

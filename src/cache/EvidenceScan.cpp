@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Limits.h"
 #include "cache/CacheEntry.h"
 #include "cache/EntryDetails.h"
 #include "cache/FreePageRecovery.h"
@@ -215,18 +216,34 @@ bool ScanEvidence(CacheEntrySink& sink, CacheEntrySink& bodies, const char16_t* 
     if (hasLog && commits > 0 && currentRead) {
         std::map<std::size_t, EntrySet> deletedByState;   // state number -> entries whose last state it is
         std::unordered_map<std::int32_t, std::size_t> lastState;
-        for (std::size_t k = 0; k < commits; ++k) {
+        // Newest first: the first state that holds a deleted row is its last.
+        // Each state costs a read of the main file and of the log up to its
+        // cut; a log of very many commits is read as far as a budget goes,
+        // and the load says how far.
+        const std::uint64_t mainBytes = platform::LookUpFile(path).size;
+        std::uint64_t spent = 0;
+        std::size_t unread = 0;
+        for (std::size_t k = commits; k-- > 0;) {
             if (Stopping(sink)) return true;
             DatabaseState state{k == 0 ? DatabaseState::Kind::MainFileAlone : DatabaseState::Kind::LogCut};
             if (k > 0) state.logBytes = result.log.commitEnds[k - 1];
+            spent += mainBytes + state.logBytes;
+            if (spent > limits::kLogHistoryBudgetBytes) {
+                unread = k + 1;
+                break;
+            }
             SqliteConnection db;
             db.Reset(OpenCacheDatabase(path, true, &state));
             EntrySet ids;
             if (!db.Get() || !ReadEntryIds(db.Get(), ids)) continue;   // no table yet, or a damaged state
             ++result.earlierStates;
             for (std::int32_t id : ids)
-                if (!current.count(id)) lastState[id] = k;
+                if (!current.count(id)) lastState.emplace(id, k);
         }
+        if (unread > 0)
+            AddNote(result, u"The log holds " + platform::DecimalText((long long)commits) +
+                                u" earlier states; the oldest " + platform::DecimalText((long long)unread) +
+                                u" were not read (too many to read whole).");
         for (const auto& [id, k] : lastState) deletedByState[k].insert(id);
         for (auto& [k, ids] : deletedByState) {
             if (Stopping(sink)) return true;
