@@ -136,9 +136,10 @@ std::u16string CacheFileCopy::JoinUnique(const std::u16string& folder, std::u16s
         target += platform::DecimalText(n);
         target += u'.';
         target += ext;
-        if (!platform::PathExists(target)) break;
+        if (!platform::PathExists(target)) return target;
     }
-    return target;
+    // Every new name is taken: no name, so the item fails; a file there is never replaced.
+    return {};
 }
 
 std::u16string CacheFileCopy::MakeUniqueTarget(std::u16string_view fileName) const {

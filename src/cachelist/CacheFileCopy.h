@@ -125,7 +125,8 @@ public:
 private:
     std::u16string WebSiteTarget(const CacheItem& item) const;
     // `folder` and `name` joined; the first free "~n" name when asked, or
-    // when it would be the manifest's place. Empty when the name is.
+    // when it would be the manifest's place. Empty when the name is, and when
+    // every "~n" name up to 9999 is taken (nothing existing is replaced).
     // `body`: the name is a body's, not the manifest's.
     std::u16string JoinUnique(const std::u16string& folder, std::u16string_view name, bool unique,
                               bool body = true) const;

@@ -133,6 +133,29 @@ TEST_F(CacheFileCopyTest, NewNamesKeepTheFormsDotAndTargetsAreNeverCut) {
     }
 }
 
+// With every new name taken, the item fails by its reason and no file is replaced.
+TEST_F(CacheFileCopyTest, WhenEveryNewNameIsTakenTheItemFailsAndNothingIsReplaced) {
+    ASSERT_TRUE(CreateDirectoryPath(ToWide(target)));
+    WriteFileBytes(target / "logo.gif", "taken");
+    for (int n = 1; n <= 9999; ++n) WriteFileBytes(target / ("logo~" + std::to_string(n) + ".gif"), "taken");
+    CacheFileCopy copy(list, options.copy);
+    ASSERT_TRUE(copy.Open(database.c_str()));
+    EXPECT_FALSE(copy.CopyItem(Entry(1)));
+    copy.Close();
+    EXPECT_EQ(copy.written, 0);
+    EXPECT_EQ(copy.failures[int(BodyOutcome::NoTargetName)], 1);
+    ASSERT_EQ(copy.manifest.size(), 1u);
+    EXPECT_EQ(copy.manifest[0].outcome, BodyOutcome::NoTargetName);
+    EXPECT_EQ(ReadFileBytes(target / "logo.gif"), "taken");
+    EXPECT_EQ(ReadFileBytes(target / "logo~9999.gif"), "taken");
+    // One name freed: the copy takes it.
+    fs::remove(target / "logo~5000.gif");
+    ASSERT_TRUE(copy.Open(database.c_str()));
+    EXPECT_TRUE(copy.CopyItem(Entry(1)));
+    copy.Close();
+    EXPECT_EQ(ReadFileBytes(target / "logo~5000.gif"), "body 1");
+}
+
 TEST_F(CacheFileCopyTest, CopiesIntoAFolderOfALongPathLandUnderItsWholeName) {
     // A folder of some 330 characters: every target passes the classic 259,
     // flat and in the web site's folders, and none is cut or dropped.
