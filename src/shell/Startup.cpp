@@ -26,7 +26,10 @@ int RunProgram(CommandLine& commandLine) {
                                      platform::DecimalText(limits::kShortPathChars) + u" characters or more.");
             return 1;
         }
-        WriteLanguageTemplate();
+        if (!WriteLanguageTemplate()) {
+            platform::WriteErrorLine(u"The language file \"" + path + u"\" could not be written.");
+            return 1;
+        }
         return 0;
     }
     LoadLanguageFile();

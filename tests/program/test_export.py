@@ -240,6 +240,17 @@ def test_settings_are_read_but_never_written(program):
     assert settings.read_bytes() == before
 
 
+def test_savelangfile_that_cannot_write_the_template_fails_naming_it(program):
+    # A folder where the language file goes: nothing can be written there.
+    folder = program.config / "drovemark_lng.ini" if program.windows else \
+        program.config / "drovemark" / "drovemark_lng.ini"
+    folder.mkdir(parents=True)
+    rc, _, err = program.run("/savelangfile")
+    assert rc == 1, (rc, err)
+    assert b"drovemark_lng.ini" in err and b"could not be written" in err, err
+    assert folder.is_dir() and not any(folder.iterdir())
+
+
 def test_savelangfile_writes_only_the_language_template(program):
     db = real_copy(program)
     out = program.work / "never.txt"
@@ -279,4 +290,5 @@ if __name__ == "__main__":
         test_an_output_that_cannot_be_created_fails,
         test_settings_are_read_but_never_written,
         test_savelangfile_writes_only_the_language_template,
+        test_savelangfile_that_cannot_write_the_template_fails_naming_it,
     ]))
