@@ -170,6 +170,21 @@ std::u16string CacheFileCopy::TargetOf(const CacheItem& item) const {
     return options_.useWebSiteDirStructure ? WebSiteTarget(item) : MakeUniqueTarget(list_.FileNameText(item));
 }
 
+bool CacheFileCopy::SiteFoldersAreFolders(std::u16string_view folders) const {
+    const std::u16string_view top = options_.copyFilesFolder;
+    if (folders.size() <= top.size() || folders.substr(0, top.size()) != top) return true;
+    // Each folder below the target folder, from the first: one that stands
+    // there must be a folder itself, not a link (which would lead the copy
+    // elsewhere) nor a file.
+    for (std::size_t at = top.size() + 1; at <= folders.size(); ++at) {
+        if (at < folders.size() && folders[at] != platform::PathSeparator()) continue;
+        const platform::FileKind kind = platform::LookUpFile(folders.substr(0, at), false).kind;
+        if (kind == platform::FileKind::Missing) return true;   // made from here on
+        if (kind != platform::FileKind::Folder) return false;
+    }
+    return true;
+}
+
 bool CacheFileCopy::CopyItem(const CacheItem& item) {
     const std::u16string target = TargetOf(item);
     BodyResult result{BodyOutcome::NoTargetName};
@@ -179,11 +194,18 @@ bool CacheFileCopy::CopyItem(const CacheItem& item) {
         if (list_.evidence().Contains(target)) {
             result.outcome = BodyOutcome::TargetIsEvidence;
         } else {
+            bool placed = true;
             if (options_.useWebSiteDirStructure) {
                 const std::size_t cut = target.rfind(platform::PathSeparator());
-                if (cut != std::u16string::npos) CreateDirectoryPath(std::u16string_view(target).substr(0, cut));
+                if (cut != std::u16string::npos) {
+                    placed = SiteFoldersAreFolders(std::u16string_view(target).substr(0, cut));
+                    if (placed) CreateDirectoryPath(std::u16string_view(target).substr(0, cut));
+                }
             }
-            list_.ExtractBody(item.entryId, target.c_str(), &result, item.state);
+            if (placed)
+                list_.ExtractBody(item.entryId, target.c_str(), &result, item.state);
+            else
+                result.outcome = BodyOutcome::TargetNotWritten;
             // A time whose high half is zero lies in 1601: no time.
             if (options_.updateModifiedTime && (item.lastModifiedTime >> 32) != 0 &&
                 result.outcome != BodyOutcome::TargetIsEvidence)

@@ -124,6 +124,10 @@ public:
 
 private:
     std::u16string WebSiteTarget(const CacheItem& item) const;
+    // Whether each of the web site's folders `folders` (a path below the
+    // target folder) that exists is a folder of its own: a symbolic link
+    // (or reparse point) or a file standing in the place of one fails the item.
+    bool SiteFoldersAreFolders(std::u16string_view folders) const;
     // `folder` and `name` joined; the first free "~n" name when asked, or
     // when it would be the manifest's place. Empty when the name is, and when
     // every "~n" name up to 9999 is taken (nothing existing is replaced).

@@ -1,0 +1,92 @@
+// A web site's folder in the copy target that is a symbolic link or a file:
+// the item fails and nothing is written through the link or over the file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cachelist/CacheFileCopy.h"
+#include "cachelist/CacheItem.h"
+#include "cachelist/CacheItemList.h"
+#include "settings/AppOptions.h"
+#include "support/TestFiles.h"
+
+namespace fs = std::filesystem;
+using testsupport::ReadFileBytes;
+using testsupport::ToWide;
+
+namespace {
+
+void SetText(char16_t* out, const std::u16string& text) { text.copy(out, text.size()), out[text.size()] = 0; }
+
+}  // namespace
+
+TEST(CopyLinks, ASiteFolderThatIsALinkOrAFileFailsTheItemAndNothingIsWrittenThroughIt) {
+    testsupport::ScratchFolder scratch;
+    const fs::path target = scratch / "out";
+    const fs::path elsewhere = scratch / "elsewhere";
+    fs::create_directories(target / "example.com");
+    fs::create_directories(elsewhere);
+    // Entry 1 goes to example.com/a/logo.gif (tests/fixtures/fx_copy_db.py).
+    struct Case {
+        const char* name;
+        void (*plant)(const fs::path& target, const fs::path& elsewhere);
+    } cases[] = {
+        {"a link to a folder elsewhere", [](const fs::path& t, const fs::path& e) {
+             fs::create_directory_symlink(e, t / "example.com" / "a");
+         }},
+        {"a link where the site's top folder goes", [](const fs::path& t, const fs::path& e) {
+             fs::remove_all(t / "example.com");
+             fs::create_directory_symlink(e, t / "example.com");
+         }},
+        {"a file", [](const fs::path& t, const fs::path&) {
+             testsupport::WriteFileBytes(t / "example.com" / "a", "a file");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(target);
+        fs::create_directories(target / "example.com");
+        c.plant(target, elsewhere);
+        AppOptions options;
+        CacheItemList list{options};
+        ASSERT_TRUE(list.Initialize());
+        const std::u16string database = ToWide(testsupport::FixturePath("copy_items.db"));
+        SetText(options.cacheDbFilename, database);
+        list.itemCount = 0;
+        list.LoadItems();
+        options.copy.useWebSiteDirStructure = 1;
+        SetText(options.copy.copyFilesFolder, ToWide(target));
+        CacheFileCopy copy(list, options.copy);
+        ASSERT_TRUE(copy.Open(database.c_str()));
+        const CacheItem* entry = nullptr;
+        for (std::int32_t i = 0; i < list.itemCount; ++i)
+            if (reinterpret_cast<const CacheItem*>(list.ItemAt(i))->entryId == 1)
+                entry = reinterpret_cast<const CacheItem*>(list.ItemAt(i));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_FALSE(copy.CopyItem(*entry));
+        copy.Close();
+        EXPECT_EQ(copy.failures[int(BodyOutcome::TargetNotWritten)], 1);
+        EXPECT_TRUE(fs::is_empty(elsewhere));
+        if (std::string(c.name) == "a file") EXPECT_EQ(ReadFileBytes(target / "example.com" / "a"), "a file");
+    }
+    // A real folder in its place: the copy goes in.
+    fs::remove_all(target);
+    fs::create_directories(target / "example.com" / "a");
+    AppOptions options;
+    CacheItemList list{options};
+    ASSERT_TRUE(list.Initialize());
+    const std::u16string database = ToWide(testsupport::FixturePath("copy_items.db"));
+    SetText(options.cacheDbFilename, database);
+    list.itemCount = 0;
+    list.LoadItems();
+    options.copy.useWebSiteDirStructure = 1;
+    SetText(options.copy.copyFilesFolder, ToWide(target));
+    CacheFileCopy copy(list, options.copy);
+    ASSERT_TRUE(copy.Open(database.c_str()));
+    for (std::int32_t i = 0; i < list.itemCount; ++i) {
+        const auto* item = reinterpret_cast<const CacheItem*>(list.ItemAt(i));
+        if (item->entryId == 1) EXPECT_TRUE(copy.CopyItem(*item));
+    }
+    copy.Close();
+    EXPECT_EQ(ReadFileBytes(target / "example.com" / "a" / "logo.gif"), "body 1");
+}
