@@ -18,15 +18,37 @@ namespace {
 
 void SetText(char16_t* out, const std::u16string& text) { text.copy(out, text.size()), out[text.size()] = 0; }
 
+// Copies entry 1 of copy_items.db (to example.com/a/logo.gif, tests/fixtures/fx_copy_db.py) into the
+// web site's folders below `target`; true when it was copied. `notWritten` gets the items failed as not written.
+bool CopyEntryOne(const fs::path& target, std::int32_t& notWritten) {
+    AppOptions options;
+    CacheItemList list{options};
+    if (!list.Initialize()) return false;
+    const std::u16string database = ToWide(testsupport::FixturePath("copy_items.db"));
+    SetText(options.cacheDbFilename, database);
+    list.itemCount = 0;
+    list.LoadItems();
+    options.copy.useWebSiteDirStructure = 1;
+    SetText(options.copy.copyFilesFolder, ToWide(target));
+    CacheFileCopy copy(list, options.copy);
+    if (!copy.Open(database.c_str())) return false;
+    bool copied = false;
+    for (std::int32_t i = 0; i < list.itemCount; ++i) {
+        const auto* item = reinterpret_cast<const CacheItem*>(list.ItemAt(i));
+        if (item->entryId == 1) copied = copy.CopyItem(*item);
+    }
+    copy.Close();
+    notWritten = copy.failures[int(BodyOutcome::TargetNotWritten)];
+    return copied;
+}
+
 }  // namespace
 
 TEST(CopyLinks, ASiteFolderThatIsALinkOrAFileFailsTheItemAndNothingIsWrittenThroughIt) {
     testsupport::ScratchFolder scratch;
     const fs::path target = scratch / "out";
     const fs::path elsewhere = scratch / "elsewhere";
-    fs::create_directories(target / "example.com");
     fs::create_directories(elsewhere);
-    // Entry 1 goes to example.com/a/logo.gif (tests/fixtures/fx_copy_db.py).
     struct Case {
         const char* name;
         void (*plant)(const fs::path& target, const fs::path& elsewhere);
@@ -47,46 +69,16 @@ TEST(CopyLinks, ASiteFolderThatIsALinkOrAFileFailsTheItemAndNothingIsWrittenThro
         fs::remove_all(target);
         fs::create_directories(target / "example.com");
         c.plant(target, elsewhere);
-        AppOptions options;
-        CacheItemList list{options};
-        ASSERT_TRUE(list.Initialize());
-        const std::u16string database = ToWide(testsupport::FixturePath("copy_items.db"));
-        SetText(options.cacheDbFilename, database);
-        list.itemCount = 0;
-        list.LoadItems();
-        options.copy.useWebSiteDirStructure = 1;
-        SetText(options.copy.copyFilesFolder, ToWide(target));
-        CacheFileCopy copy(list, options.copy);
-        ASSERT_TRUE(copy.Open(database.c_str()));
-        const CacheItem* entry = nullptr;
-        for (std::int32_t i = 0; i < list.itemCount; ++i)
-            if (reinterpret_cast<const CacheItem*>(list.ItemAt(i))->entryId == 1)
-                entry = reinterpret_cast<const CacheItem*>(list.ItemAt(i));
-        ASSERT_NE(entry, nullptr);
-        EXPECT_FALSE(copy.CopyItem(*entry));
-        copy.Close();
-        EXPECT_EQ(copy.failures[int(BodyOutcome::TargetNotWritten)], 1);
+        std::int32_t notWritten = 0;
+        EXPECT_FALSE(CopyEntryOne(target, notWritten));
+        EXPECT_EQ(notWritten, 1);
         EXPECT_TRUE(fs::is_empty(elsewhere));
         if (std::string(c.name) == "a file") EXPECT_EQ(ReadFileBytes(target / "example.com" / "a"), "a file");
     }
     // A real folder in its place: the copy goes in.
     fs::remove_all(target);
     fs::create_directories(target / "example.com" / "a");
-    AppOptions options;
-    CacheItemList list{options};
-    ASSERT_TRUE(list.Initialize());
-    const std::u16string database = ToWide(testsupport::FixturePath("copy_items.db"));
-    SetText(options.cacheDbFilename, database);
-    list.itemCount = 0;
-    list.LoadItems();
-    options.copy.useWebSiteDirStructure = 1;
-    SetText(options.copy.copyFilesFolder, ToWide(target));
-    CacheFileCopy copy(list, options.copy);
-    ASSERT_TRUE(copy.Open(database.c_str()));
-    for (std::int32_t i = 0; i < list.itemCount; ++i) {
-        const auto* item = reinterpret_cast<const CacheItem*>(list.ItemAt(i));
-        if (item->entryId == 1) EXPECT_TRUE(copy.CopyItem(*item));
-    }
-    copy.Close();
+    std::int32_t notWritten = 0;
+    EXPECT_TRUE(CopyEntryOne(target, notWritten));
     EXPECT_EQ(ReadFileBytes(target / "example.com" / "a" / "logo.gif"), "body 1");
 }
