@@ -76,13 +76,16 @@ bool EachRow(sqlite3* db, const std::string& sql, Row row) {
     return rc == SQLITE_DONE;
 }
 
-// The prints of every row of `db`; false when its blob table cannot be read.
-bool ReadRowPrints(sqlite3* db, RowPrints& prints) {
+// The prints of every row of `db` (of those of `only`, when given); false
+// when its blob table cannot be read.
+bool ReadRowPrints(sqlite3* db, RowPrints& prints, const EntrySet* only = nullptr) {
     prints.clear();
     const bool blobs = EachRow(db, "SELECT entry_ID, response_object, request_object, proto_props, user_info "
                                    "FROM cfurl_cache_blob_data",
-                               [&prints](sqlite3_stmt* s) {
-                                   RowPrint& p = prints[sqlite3_column_int(s, 0)];
+                               [&prints, only](sqlite3_stmt* s) {
+                                   const std::int32_t id = sqlite3_column_int(s, 0);
+                                   if (only && !only->count(id)) return;   // its objects are never read
+                                   RowPrint& p = prints[id];
                                    const void* response = sqlite3_column_blob(s, 1);
                                    const int responseBytes = sqlite3_column_bytes(s, 1);
                                    const void* request = sqlite3_column_blob(s, 2);
@@ -260,7 +263,7 @@ bool ScanEvidence(CacheEntrySink& sink, CacheEntrySink& bodies, const char16_t* 
                 AddNote(result, u"An earlier state of the log could not be read to its end: " + why + u".");
             AddBodyFileNames(sink.scanDatabase.Get(), &ids, namedFiles);
             RowPrints prints;
-            if (ReadRowPrints(sink.scanDatabase.Get(), prints))
+            if (ReadRowPrints(sink.scanDatabase.Get(), prints, &ids))
                 for (std::int32_t id : ids) shown[id] = prints[id].blobs;
             sink.CloseScan();
         }
