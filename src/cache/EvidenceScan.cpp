@@ -130,6 +130,13 @@ void AddNote(EvidenceScanResult& result, const std::u16string& text) {
 // Whether the load is to stop: the program quits, or the sink asks.
 bool Stopping(CacheEntrySink& sink) { return !platform::PumpWhenDue() || sink.StopRequested(); }
 
+// Earlier state `k` of a database with the log `log`: 0 is the main file
+// alone, k the log cut after its k-th commit.
+DatabaseState EarlierState(const WalLayout& log, std::size_t k) {
+    if (k == 0) return DatabaseState(DatabaseState::Kind::MainFileAlone);
+    return DatabaseState(DatabaseState::Kind::LogCut, log.commitEnds[k - 1]);
+}
+
 std::uint32_t AddState(CacheEntrySink& bodies, DatabaseState state) {
     bodies.states.push_back(std::move(state));
     return std::uint32_t(bodies.states.size() - 1);
@@ -228,8 +235,7 @@ bool ScanEvidence(CacheEntrySink& sink, CacheEntrySink& bodies, const char16_t* 
         std::size_t unread = 0;
         for (std::size_t k = commits; k-- > 0;) {
             if (Stopping(sink)) return true;
-            DatabaseState state{k == 0 ? DatabaseState::Kind::MainFileAlone : DatabaseState::Kind::LogCut};
-            if (k > 0) state.logBytes = result.log.commitEnds[k - 1];
+            const DatabaseState state = EarlierState(result.log, k);
             spent += mainBytes + state.logBytes;
             if (spent > limits::kLogHistoryBudgetBytes) {
                 unread = k + 1;
@@ -250,8 +256,7 @@ bool ScanEvidence(CacheEntrySink& sink, CacheEntrySink& bodies, const char16_t* 
         for (const auto& [id, k] : lastState) deletedByState[k].insert(id);
         for (auto& [k, ids] : deletedByState) {
             if (Stopping(sink)) return true;
-            DatabaseState state{k == 0 ? DatabaseState::Kind::MainFileAlone : DatabaseState::Kind::LogCut};
-            if (k > 0) state.logBytes = result.log.commitEnds[k - 1];
+            const DatabaseState state = EarlierState(result.log, k);
             sink.scanDatabase.Reset(OpenCacheDatabase(path, true, &state));
             if (!sink.scanDatabase.Get()) continue;
             ScanPlan history;
